@@ -1,0 +1,77 @@
+#include "lum/LumXmlFile.h"
+
+#include <QFileInfo>
+
+#include "platform/AtomicFile.h"
+
+TLumXmlFile::TLumXmlFile() {
+    CreateXMLDoc();
+    InitObject();
+}
+
+TLumXmlFile::~TLumXmlFile() = default;
+
+void TLumXmlFile::InitObject() {
+    AutoCreate = true;
+    Encoding = QStringLiteral("GB2312");
+    Version = QStringLiteral("1.0");
+    RootName = QStringLiteral("Root");
+}
+
+void TLumXmlFile::CreateXMLDoc() { XMLDoc = std::make_unique<platform::XmlDocument>(); }
+
+void TLumXmlFile::Load() {
+    if (!QFileInfo::exists(FileName)) {
+        if (!AutoCreate) {
+            throw Exception(FileName + QStringLiteral(" 没找到"));
+        }
+        InitXMLDoc();
+        XMLDoc->SaveToFile(FileName);
+    }
+    FLoadFailed = true;
+    XMLDoc->LoadFromFile(FileName);
+    Encoding = XMLDoc->Encoding();
+    Version = XMLDoc->Version();
+    RootName = GetRootNode().NodeName();
+    GetData();
+    FLoadFailed = false;
+}
+
+void TLumXmlFile::Save() {
+    if (FLoadFailed) {
+        throw Exception(QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));
+    }
+    SetData();
+    XMLDoc->SaveToFile(FileName);
+}
+
+void TLumXmlFile::InitXMLDoc() {
+    XMLDoc->SetEncoding(Encoding);
+    XMLDoc->SetVersion(Version);
+    XmlNodePtr root = XMLDoc->DocumentElement();
+    if (!root) {
+        root = XMLDoc->AddDocumentElement(RootName.toUtf8());
+    }
+    root.RemoveAllChildren();
+}
+
+XmlNodePtr TLumXmlFile::GetRootNode() { return XMLDoc->DocumentElement(); }
+
+AnsiString TLumXmlFile::GetChildValuesStr(XmlNodePtr Node, const AnsiString& Name) {
+    return ToAnsi(Node.ChildValue(FromAnsi(Name).toUtf8()));
+}
+
+UnicodeString TLumXmlFile::GetChildValuesStr(XmlNodePtr Node, const UnicodeString& Name) {
+    return Node.ChildValue(Name.toUtf8());
+}
+
+namespace lum {
+
+void CreateXmlFile(const UnicodeString& FileName, const UnicodeString& RootName,
+                   const UnicodeString& Encoding) {
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>\r\n<%2>\r\n</%2>\r\n")
+                             .arg(Encoding, RootName);
+    platform::WriteFileAtomically(FileName, ToAnsi(text));
+}
+
+}  // namespace lum

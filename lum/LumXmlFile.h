@@ -1,0 +1,56 @@
+#pragma once
+
+// Base class of a data file kept as an XML document. It creates the file when missing,
+// loads and saves it, and leaves the mapping between document and objects to two hooks:
+// GetData (document to objects) after every load, SetData (objects to document) before
+// every save. Everything in the document that the hooks leave alone is written back as read.
+
+#include <memory>
+
+#include "platform/BaseTypes.h"
+#include "platform/XmlDocument.h"
+
+using XmlNodePtr = platform::XmlNode;
+
+class TLumXmlFile {
+public:
+    TLumXmlFile();
+    virtual ~TLumXmlFile();
+    TLumXmlFile(const TLumXmlFile&) = delete;
+    TLumXmlFile& operator=(const TLumXmlFile&) = delete;
+
+    void InitObject();
+    void CreateXMLDoc();
+    // Reads the file (creating it first when missing and AutoCreate is set), then GetData.
+    void Load();
+    // SetData, then writes the document atomically. Refused after a load that failed, so
+    // that neither a half-read list nor an older state replaces a file that did not read.
+    void Save();
+    void InitXMLDoc();
+    XmlNodePtr GetRootNode();
+
+    AnsiString GetChildValuesStr(XmlNodePtr Node, const AnsiString& Name);
+    UnicodeString GetChildValuesStr(XmlNodePtr Node, const UnicodeString& Name);
+
+    virtual void GetData() {}
+    virtual void SetData() {}
+
+    bool AutoCreate = true;
+    UnicodeString FileName;
+    UnicodeString Encoding;
+    UnicodeString Version;
+    UnicodeString RootName;
+    std::unique_ptr<platform::XmlDocument> XMLDoc;
+
+private:
+    // Set while a Load is under way and left set when it fails.
+    bool FLoadFailed = false;
+};
+
+namespace lum {
+
+// Writes a minimal XML file (declaration, empty root) as plain text in the system code page.
+void CreateXmlFile(const UnicodeString& FileName, const UnicodeString& RootName,
+                   const UnicodeString& Encoding);
+
+}  // namespace lum

@@ -1,0 +1,52 @@
+#pragma once
+
+// The utility library's free functions: message boxes, system actions, the start-at-login
+// registration, the program folder and the debug log.
+
+#include "platform/BaseTypes.h"
+
+class QWidget;
+class QDialog;
+
+namespace lum {
+
+// Exit flags of the shutdown request (the Windows convention, kept as the alarm file's
+// actions are defined by it).
+constexpr unsigned int EWX_LOGOFF = 0x0;
+constexpr unsigned int EWX_SHUTDOWN = 0x1;
+constexpr unsigned int EWX_REBOOT = 0x2;
+constexpr unsigned int EWX_FORCE = 0x4;
+constexpr unsigned int EWX_POWEROFF = 0x8;
+
+// The window that owns boxes shown without an owner. Until one is set such boxes have none.
+void SetMainForm(QWidget* form);
+QWidget* MainForm();
+
+// Top-most boxes; text first, caption second. A null owner means the main form.
+void HintBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
+// OK and Cancel with the information icon, Cancel the default; true only for OK.
+bool AskBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
+// As AskBox with the warning icon.
+bool WarnBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
+void ErrorBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
+
+// Power off, restart or log off with the flags unchanged; true when the system accepted.
+bool Shutdown(unsigned int Flags);
+// Opens a document, program or web address; above 32 means success.
+int ShellOpen(const UnicodeString& FileName, const UnicodeString& Parameters,
+              const UnicodeString& Directory);
+// Shows the dialog modally and destroys it, also when showing it throws.
+void FormShowModal(QDialog* Form);
+
+// Registers (Enable) or removes the command to start at login under Name.
+void SetOnBootRun(const UnicodeString& Name, const UnicodeString& Command, bool Enable);
+// True when the command stored under Name is exactly Command.
+bool GetOnBootRun(const UnicodeString& Name, const UnicodeString& Command);
+
+// The folder of the running executable, ending with a separator.
+UnicodeString GetAppPath();
+
+// Appends a record (time, source, message) to "debug_log.txt" in the program folder.
+void WriteLog(const UnicodeString& Source, const UnicodeString& Message);
+
+}  // namespace lum

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/SystemBackend.h"
+
+namespace platform {
+
+// The real system: Qt message boxes and the operating system's own services.
+class DesktopBackend final : public SystemBackend {
+public:
+    bool ShowBox(BoxKind kind, const QString& text, const QString& caption,
+                 QWidget* owner) override;
+    bool Shutdown(unsigned int flags) override;
+    int ShellOpen(const QString& file, const QString& parameters,
+                  const QString& directory) override;
+    std::optional<QString> ReadRunEntry(const QString& name) override;
+    void WriteRunEntry(const QString& name, const QString& command) override;
+    void DeleteRunEntry(const QString& name) override;
+    QDateTime CurrentDateTime() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The user's start-at-login entries: one command per name. Reading a missing entry gives
+// nullopt; deleting a missing entry is no error. Failures to write raise Exception.
+std::optional<QString> ReadRunAtLogin(const QString& name);
+void WriteRunAtLogin(const QString& name, const QString& command);
+void DeleteRunAtLogin(const QString& name);
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+// Everything the program asks of the system that a test must be able to stand in for:
+// message boxes, power-off/restart/log-off, opening a target through the shell, the
+// start-at-login store and the clock. The program installs nothing and gets the real
+// desktop backend; tests install a recording fake (see tests/support).
+
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class BoxKind { Hint, Ask, Warn, Error };
+
+class SystemBackend {
+public:
+    virtual ~SystemBackend() = default;
+
+    // Shows a top-most box; true only when the user answered OK. Two-button boxes (Ask,
+    // Warn) default to Cancel. `owner` may be null: the box then has no owner.
+    virtual bool ShowBox(BoxKind kind, const QString& text, const QString& caption,
+                         QWidget* owner) = 0;
+    // The exit flags of the Windows convention (EWX_LOGOFF 0, EWX_SHUTDOWN 1, EWX_REBOOT 2,
+    // EWX_FORCE 4, EWX_POWEROFF 8); true when the system accepted the request.
+    virtual bool Shutdown(unsigned int flags) = 0;
+    // Opens a document, program or web address; a result above 32 means success.
+    virtual int ShellOpen(const QString& file, const QString& parameters,
+                          const QString& directory) = 0;
+
+    // The start-at-login store: one command per name.
+    virtual std::optional<QString> ReadRunEntry(const QString& name) = 0;
+    virtual void WriteRunEntry(const QString& name, const QString& command) = 0;
+    virtual void DeleteRunEntry(const QString& name) = 0;
+
+    // Local date and time.
+    virtual QDateTime CurrentDateTime() = 0;
+};
+
+// The backend in use: the one installed last, else the real desktop backend.
+SystemBackend& Backend();
+// Installs a backend and returns the one it replaces (null for the built-in one).
+std::unique_ptr<SystemBackend> InstallBackend(std::unique_ptr<SystemBackend> backend);
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+
+// A small XML document model over libxml2: the operations the program's data files need,
+// with names given as UTF-8 and texts as QString. Files are read in whatever encoding they
+// declare and written back in it; characters the encoding cannot hold are written as
+// character references, so no text is lost.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+struct _xmlNode;
+struct _xmlDoc;
+
+namespace platform {
+
+// A non-owning handle to one element of an XmlDocument; valid while the element is.
+class XmlNode final {
+public:
+    XmlNode() = default;
+    explicit XmlNode(_xmlNode* node) : node_(node) {}
+
+    bool IsNull() const { return node_ == nullptr; }
+    explicit operator bool() const { return node_ != nullptr; }
+
+    QString NodeName() const;
+    // The element's text content.
+    QString Text() const;
+
+    // Child elements only: text, comments and the like between them are not counted.
+    XmlNode FirstChild() const;
+    XmlNode NextSibling() const;
+    int ChildCount() const;
+    XmlNode FindChild(QByteArrayView utf8Name) const;
+
+    // The text of the first child element of that name; empty when there is none or its
+    // text is empty. Never creates the child.
+    QString ChildValue(QByteArrayView utf8Name) const;
+    // Sets the text of the first child of that name, appending the child when it is missing.
+    void SetChildValue(QByteArrayView utf8Name, const QString& text);
+    // Appends a new child element, with the text when one is given.
+    XmlNode AddChild(QByteArrayView utf8Name, const QString& text = QString());
+    void SetAttribute(QByteArrayView utf8Name, const QString& value);
+    void RemoveAllChildren();
+
+private:
+    _xmlNode* node_ = nullptr;
+};
+
+class XmlDocument final {
+public:
+    // An empty document of XML version "1.0".
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    // Parses the file; on any failure raises Exception naming the file and, for a parse
+    // error, the line, and the document keeps what it held before. No network access and
+    // no external entities.
+    void LoadFromFile(const QString& path);
+    void LoadFromBytes(const QByteArray& content, const QString& nameForErrors);
+    // Writes the whole document atomically (temporary file and rename).
+    void SaveToFile(const QString& path) const;
+    // The serialised document: declaration in the declared encoding, one element per line,
+    // indented by one tab per level.
+    QByteArray SaveToBytes() const;
+
+    QString Encoding() const;
+    void SetEncoding(const QString& encoding);
+    QString Version() const;
+    void SetVersion(const QString& version);
+
+    XmlNode DocumentElement() const;
+    XmlNode AddDocumentElement(QByteArrayView utf8Name);
+
+private:
+    _xmlDoc* doc_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "FakeBackend.h"
+
+namespace testsupport {
+
+bool FakeBackend::ShowBox(platform::BoxKind kind, const QString& text, const QString& caption,
+                          QWidget* owner) {
+    Boxes.push_back({kind, text, caption, owner});
+    if (WhileBoxOpen) {
+        WhileBoxOpen(Boxes.back());
+    }
+    if (Answers.empty()) {
+        return DefaultAnswer;
+    }
+    const bool answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+}
+
+bool FakeBackend::Shutdown(unsigned int flags) {
+    ShutdownRequests.push_back(flags);
+    return true;
+}
+
+int FakeBackend::ShellOpen(const QString& file, const QString& parameters,
+                           const QString& directory) {
+    Opens.push_back({file, parameters, directory});
+    return 42;
+}
+
+std::optional<QString> FakeBackend::ReadRunEntry(const QString& name) {
+    const auto found = RunEntries.find(name);
+    return found == RunEntries.end() ? std::nullopt : std::optional<QString>(found->second);
+}
+
+void FakeBackend::WriteRunEntry(const QString& name, const QString& command) {
+    RunEntries[name] = command;
+}
+
+void FakeBackend::DeleteRunEntry(const QString& name) { RunEntries.erase(name); }
+
+ScopedFakeBackend::ScopedFakeBackend() {
+    auto fake = std::make_unique<FakeBackend>();
+    fake_ = fake.get();
+    previous_ = platform::InstallBackend(std::move(fake));
+}
+
+ScopedFakeBackend::~ScopedFakeBackend() { platform::InstallBackend(std::move(previous_)); }
+
+}  // namespace testsupport

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "AlarmFixtures.h"
+#include "FakeBackend.h"
+#include "alarm/Alarm.h"
+#include "lum/Lumbase.h"
+#include "platform/DateTimeText.h"
+
+using namespace testsupport;
+
+namespace {
+
+const QDate Today(2026, 12, 12);
+
+class AlarmCheckerTest : public ::testing::Test {
+protected:
+    AlarmCheckerTest() {
+        platform::SetShortDateFormat("yyyy/M/d");
+        checker.DataFile->FileName = dir.filePath("AlarmData.xml");
+        checker.OnError = [this](const QString& message) { errors << message; };
+    }
+    ~AlarmCheckerTest() override { platform::SetShortDateFormat(QString()); }
+
+    void Load(const QList<TAlarmData>& alarms) {
+        QStringList elements;
+        for (const TAlarmData& alarm : alarms) {
+            elements << AlarmElement(alarm);
+        }
+        WriteFile(checker.DataFile->FileName, AlarmFileBytes(elements));
+        checker.LoadAlarms();
+    }
+    void TickAt(QTime time) {
+        fake->Now = QDateTime(Today, time);
+        ASSERT_FALSE(checker.Busy);
+        checker.Check();
+        EXPECT_FALSE(checker.Busy);
+    }
+    // The alarms as the file on disk now holds them.
+    QList<TAlarmData> OnDisk() const {
+        TAlarmDataFile file;
+        file.FileName = checker.DataFile->FileName;
+        file.Load();
+        QList<TAlarmData> alarms;
+        for (int i = 0; i < file.Items->GetCount(); ++i) {
+            alarms << *file.Items->GetItem(i);
+        }
+        return alarms;
+    }
+
+    ScopedFakeBackend fake;
+    QTemporaryDir dir;
+    TAlarm checker;
+    QStringList errors;
+};
+
+TEST_F(AlarmCheckerTest, TwoTicksInTheDueSecondFireOnce) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "起床")});
+    TickAt(QTime(12, 30, 0, 200));
+    EXPECT_TRUE(checker.Changed);
+    checker.LoadAlarms();  // the window's refresh after a pass that fired
+    TickAt(QTime(12, 30, 0, 700));
+    EXPECT_FALSE(checker.Changed);
+    ASSERT_EQ(fake->Boxes.size(), 1u);
+    EXPECT_EQ(fake->Boxes[0].Text, "起床");
+    EXPECT_EQ(fake->Boxes[0].Caption, "澄川定时器");
+    EXPECT_EQ(fake->Boxes[0].Kind, platform::BoxKind::Ask);
+    ASSERT_EQ(OnDisk().size(), 1);
+    EXPECT_FALSE(OnDisk()[0].Enabled);
+}
+
+TEST_F(AlarmCheckerTest, TwoAlarmsInOneSecondFireInListOrder) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actNone, true, true, "第一"),
+          MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "第二")});
+    TickAt(QTime(12, 30, 0));
+    ASSERT_EQ(fake->Boxes.size(), 2u);
+    EXPECT_EQ(fake->Boxes[0].Text, "第一");
+    EXPECT_EQ(fake->Boxes[1].Text, "第二");
+    EXPECT_EQ(checker.FiredCount, 2);
+    const auto disk = OnDisk();
+    ASSERT_EQ(disk.size(), 1);
+    EXPECT_EQ(disk[0].HintText, "第二");
+    EXPECT_FALSE(disk[0].Enabled);
+}
+
+TEST_F(AlarmCheckerTest, AutoRemoveInTheMiddleStillExaminesTheNextAlarm) {
+    Load({MakeAlarm("2026/12/13", "12:30:00", actNone, true, true, "明天"),
+          MakeAlarm("2026/12/12", "12:30:00", actNone, true, true, "中间"),
+          MakeAlarm("2026/12/12", "12:30:00", actNone, true, true, "最后")});
+    TickAt(QTime(12, 30, 0));
+    ASSERT_EQ(fake->Boxes.size(), 2u);
+    EXPECT_EQ(fake->Boxes[1].Text, "最后");
+    const auto disk = OnDisk();
+    ASSERT_EQ(disk.size(), 1);
+    EXPECT_EQ(disk[0].HintText, "明天");
+    EXPECT_TRUE(disk[0].Enabled);
+}
+
+TEST_F(AlarmCheckerTest, CancelSkipsTheActionButCountsAsFiring) {
+    TAlarmData alarm = MakeAlarm("2026/12/12", "12:30:00", actPowerOff, false, true, "关机？");
+    Load({alarm});
+    fake->Answers = {false};
+    TickAt(QTime(12, 30, 0));
+    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_TRUE(checker.Changed);
+    EXPECT_EQ(checker.FiredCount, 1);
+    ASSERT_EQ(OnDisk().size(), 1);
+    EXPECT_FALSE(OnDisk()[0].Enabled);
+}
+
+struct ActionCase {
+    const char* Name;
+    short Action;
+    std::vector<unsigned int> Shutdowns;
+    bool Opens;
+};
+
+class ActionTest : public AlarmCheckerTest, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionTest, ConfirmedAlarmCarriesOutItsAction) {
+    TAlarmData alarm = MakeAlarm("2026/12/12", "12:30:00", GetParam().Action, true, false);
+    alarm.Path = "/tmp/目标 文件.txt";
+    Load({alarm});
+    TickAt(QTime(12, 30, 0));
+    EXPECT_TRUE(fake->Boxes.empty());  // no reminder: no question
+    EXPECT_EQ(fake->ShutdownRequests, GetParam().Shutdowns);
+    ASSERT_EQ(fake->Opens.size(), GetParam().Opens ? 1u : 0u);
+    if (GetParam().Opens) {
+        EXPECT_EQ(fake->Opens[0].File, alarm.Path);
+        EXPECT_EQ(fake->Opens[0].Parameters, "");
+        EXPECT_EQ(fake->Opens[0].Directory, "");
+    }
+    EXPECT_TRUE(checker.Changed);
+    EXPECT_TRUE(OnDisk().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionTest,
+                         ::testing::Values(ActionCase{"None", 0, {}, false},
+                                           ActionCase{"PowerOff", 1, {0x0C}, false},
+                                           ActionCase{"Restart", 2, {0x06}, false},
+                                           ActionCase{"LogOff", 3, {0x04}, false},
+                                           ActionCase{"OpenAddress", 4, {}, true},
+                                           ActionCase{"OpenFile", 5, {}, true},
+                                           ActionCase{"UnknownCode7", 7, {}, false},
+                                           ActionCase{"Negative", -1, {}, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AlarmCheckerTest, ReminderWithoutActionOnlyAsks) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "喝水")});
+    TickAt(QTime(12, 30, 0));
+    EXPECT_EQ(fake->Boxes.size(), 1u);
+    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_TRUE(fake->Opens.empty());
+    EXPECT_FALSE(OnDisk()[0].Enabled);
+}
+
+TEST_F(AlarmCheckerTest, PastAndDisabledAlarmsNeverFireAndNothingIsWritten) {
+    TAlarmData disabled = MakeAlarm("2026/12/12", "12:30:00", actPowerOff, false, false);
+    disabled.Enabled = false;
+    Load({MakeAlarm("2026/12/11", "12:30:00", actPowerOff, false, false), disabled,
+          MakeAlarm("2026/12/12", "12:29:59", actPowerOff, false, false)});
+    const QDateTime written = QFileInfo(checker.DataFile->FileName).lastModified();
+    const QByteArray before = ReadFile(checker.DataFile->FileName);
+    for (int second = 0; second < 3; ++second) {
+        TickAt(QTime(12, 30, second));
+        EXPECT_FALSE(checker.Changed);
+    }
+    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_EQ(ReadFile(checker.DataFile->FileName), before);
+    EXPECT_EQ(QFileInfo(checker.DataFile->FileName).lastModified(), written);
+}
+
+TEST_F(AlarmCheckerTest, ABoxKeepsTheCheckerBusyAndPinsThePassToItsSecond) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actNone, true, true, "一"),
+          MakeAlarm("2026/12/12", "12:30:03", actLogOff, false, false),
+          MakeAlarm("2026/12/12", "12:30:00", actRestart, true, false)});
+    fake->WhileBoxOpen = [this](const FakeBackend::Box&) {
+        EXPECT_TRUE(checker.Busy);
+        fake->Now = fake->Now.addSecs(5);  // the user takes five seconds to answer
+    };
+    TickAt(QTime(12, 30, 0));
+    // The third alarm belongs to the pass's own second and still fires after the box.
+    EXPECT_EQ(fake->ShutdownRequests, std::vector<unsigned int>{0x06});
+    checker.LoadAlarms();
+    TickAt(QTime(12, 30, 5, 100));
+    // The second alarm's second passed while the box was open: it is never caught up.
+    EXPECT_EQ(fake->ShutdownRequests, std::vector<unsigned int>{0x06});
+    ASSERT_EQ(OnDisk().size(), 1);
+    EXPECT_TRUE(OnDisk()[0].Enabled);
+}
+
+TEST_F(AlarmCheckerTest, IdenticalAlarmsBothFire) {
+    const TAlarmData alarm = MakeAlarm("2026/12/12", "12:30:00", actOpenFile, false, false);
+    Load({alarm, alarm});
+    TickAt(QTime(12, 30, 0));
+    EXPECT_EQ(fake->Opens.size(), 2u);
+    checker.LoadAlarms();
+    TickAt(QTime(12, 30, 0, 600));
+    EXPECT_EQ(fake->Opens.size(), 2u);
+}
+
+TEST_F(AlarmCheckerTest, UnreadableDateIsSkippedAndReportedOnceWhileOthersFire) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actOpenFile, false, false),
+          MakeAlarm("2026/13/45", "12:30:00", actPowerOff, false, false),
+          MakeAlarm("2026/12/12", "12:30:01", actOpenFile, false, false)});
+    TickAt(QTime(12, 30, 0));
+    checker.LoadAlarms();
+    TickAt(QTime(12, 30, 0, 500));
+    TickAt(QTime(12, 30, 1));
+    EXPECT_EQ(fake->Opens.size(), 2u);
+    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors[0].contains("第 2 个定时")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("2026/13/45"));
+    EXPECT_THROW(checker.GetAlarmTime(checker.DataFile->Items->GetItem(1)), EConvertError);
+}
+
+TEST_F(AlarmCheckerTest, FailedSaveIsReportedOnceAndAReloadDoesNotFireAgain) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actPowerOff, false, false),
+          MakeAlarm("2026/12/12", "12:30:00", actRestart, false, false)});
+    const QString realPath = checker.DataFile->FileName;
+    checker.DataFile->FileName = dir.filePath("gone/AlarmData.xml");  // cannot be written
+    TickAt(QTime(12, 30, 0, 100));
+    EXPECT_EQ(fake->ShutdownRequests, (std::vector<unsigned int>{0x0C, 0x06}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("gone")) << errors[0].toStdString();
+    // The file still holds both alarms switched on; reloading it in the same second must
+    // not fire them a second time.
+    checker.DataFile->FileName = realPath;
+    checker.LoadAlarms();
+    TickAt(QTime(12, 30, 0, 600));
+    EXPECT_EQ(fake->ShutdownRequests.size(), 2u);
+    EXPECT_FALSE(checker.Changed);
+}
+
+TEST_F(AlarmCheckerTest, BoxWithoutOwnerGoesToTheMainForm) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "x")});
+    TickAt(QTime(12, 30, 0));
+    ASSERT_EQ(fake->Boxes.size(), 1u);
+    EXPECT_EQ(fake->Boxes[0].Owner, lum::MainForm());
+}
+
+}  // namespace

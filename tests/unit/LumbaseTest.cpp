@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "AlarmFixtures.h"
+#include "FakeBackend.h"
+#include "lum/Lumbase.h"
+#include "platform/DateTimeText.h"
+#include "platform/DesktopBackend.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Installs the real desktop backend for one test, whatever the test binary had installed.
+class ScopedDesktopBackend final {
+public:
+    ScopedDesktopBackend()
+        : previous_(platform::InstallBackend(std::make_unique<platform::DesktopBackend>())) {}
+    ~ScopedDesktopBackend() { platform::InstallBackend(std::move(previous_)); }
+
+private:
+    std::unique_ptr<platform::SystemBackend> previous_;
+};
+
+TEST(MessageBoxes, EachBoxAsksTheBackendWithItsKindAndOwner) {
+    ScopedFakeBackend fake;
+    QWidget mainForm;
+    lum::SetMainForm(&mainForm);
+    QWidget other;
+    fake->Answers = {true, false};
+    EXPECT_TRUE(lum::AskBox("问", "询问"));
+    EXPECT_FALSE(lum::WarnBox("警告", "", &other));
+    lum::HintBox("提示", "标题");
+    lum::ErrorBox("错误", "标题");
+    ASSERT_EQ(fake->Boxes.size(), 4u);
+    EXPECT_EQ(fake->Boxes[0].Kind, platform::BoxKind::Ask);
+    EXPECT_EQ(fake->Boxes[0].Owner, &mainForm);
+    EXPECT_EQ(fake->Boxes[0].Text, "问");
+    EXPECT_EQ(fake->Boxes[0].Caption, "询问");
+    EXPECT_EQ(fake->Boxes[1].Kind, platform::BoxKind::Warn);
+    EXPECT_EQ(fake->Boxes[1].Owner, &other);
+    EXPECT_EQ(fake->Boxes[2].Kind, platform::BoxKind::Hint);
+    EXPECT_EQ(fake->Boxes[3].Kind, platform::BoxKind::Error);
+    lum::SetMainForm(nullptr);
+}
+
+// Drives the real box that the next call opens: `act` gets it once it is shown.
+void WhenBoxShows(std::function<void(QMessageBox*)> act) {
+    QTimer::singleShot(0, [act] {
+        QMessageBox* box = nullptr;
+        QElapsedTimer waited;
+        waited.start();
+        while (!(box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) &&
+               waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_NE(box, nullptr);
+        act(box);
+    });
+}
+
+TEST(RealMessageBoxes, OnlyOkAnswersTrue) {
+    ScopedDesktopBackend desktop;
+    struct Case {
+        const char* Name;
+        std::function<void(QMessageBox*)> Act;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+        {"EnterOnTheDefault", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+        {"CloseButton", [](QMessageBox* box) { box->close(); }, false},
+        {"ClickOk",
+         [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); },
+         true},
+    };
+    for (const Case& c : cases) {
+        WhenBoxShows([](QMessageBox* box) {
+            EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+            EXPECT_EQ(box->icon(), QMessageBox::Information);
+            EXPECT_EQ(box->windowTitle(), "");
+            EXPECT_EQ(box->text(), "内容");
+        });
+        WhenBoxShows(c.Act);
+        EXPECT_EQ(lum::AskBox("内容", ""), c.Expected) << c.Name;
+    }
+}
+
+TEST(RealMessageBoxes, WarnAndErrorBoxesShowTheirIcons) {
+    ScopedDesktopBackend desktop;
+    WhenBoxShows([](QMessageBox* box) {
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_TRUE(lum::WarnBox("小心", "警告"));
+    WhenBoxShows([](QMessageBox* box) {
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->button(QMessageBox::Cancel), nullptr);
+        box->button(QMessageBox::Ok)->click();
+    });
+    lum::ErrorBox("出错了", "错误");
+}
+
+TEST(FormShowModal, DestroysTheDialogAfterItCloses) {
+    QPointer<QDialog> dialog = new QDialog;
+    QTimer::singleShot(0, dialog.data(), &QDialog::accept);
+    lum::FormShowModal(dialog.data());
+    EXPECT_TRUE(dialog.isNull());
+}
+
+class RunAtLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never the machine's real autostart folder.
+        ASSERT_TRUE(config.isValid());
+        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", savedConfigHome); }
+
+    QString EntryFile() const { return config.filePath("autostart/澄川定时器.desktop"); }
+
+    QTemporaryDir config;
+    QByteArray savedConfigHome;
+    ScopedDesktopBackend desktop;
+};
+
+TEST_F(RunAtLoginTest, WriteCompareAndDelete) {
+    const QString name = "澄川定时器";
+    const QString command = "\"/opt/澄川 定时器/chengchuan-timer\" 1";
+    EXPECT_FALSE(lum::GetOnBootRun(name, command));
+    lum::SetOnBootRun(name, "/old/path 1", true);
+    lum::SetOnBootRun(name, command, true);  // overwrites
+    EXPECT_TRUE(lum::GetOnBootRun(name, command));
+    const QString entry = QString::fromUtf8(ReadFile(EntryFile()));
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nExec=" + command + "\n")) << entry.toStdString();
+    for (const QString& near : {command.toUpper(), command + " ", QString(command).remove('"')}) {
+        EXPECT_FALSE(lum::GetOnBootRun(name, near)) << near.toStdString();
+    }
+    lum::SetOnBootRun(name, command, false);
+    EXPECT_FALSE(QFile::exists(EntryFile()));
+    EXPECT_FALSE(lum::GetOnBootRun(name, command));
+    lum::SetOnBootRun(name, command, false);  // deleting a missing entry is no error
+}
+
+TEST_F(RunAtLoginTest, SpecialCharactersSurviveTheEntryFormat) {
+    const QString command = "/opt/a\\b/100%/timer 1";
+    lum::SetOnBootRun("x/y", command, true);
+    EXPECT_TRUE(lum::GetOnBootRun("x/y", command));
+    EXPECT_TRUE(QFile::exists(config.filePath("autostart/x_y.desktop")));
+}
+
+TEST(ShellOpen, StartsAProgramWithItsParametersAndFolder) {
+    ScopedDesktopBackend desktop;
+    QTemporaryDir dir;
+    const QString script = dir.filePath("record.sh");
+    const QString output = dir.filePath("out.txt");
+    WriteFile(script, "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$(pwd)\" > \"$0.tmp\"\n"
+                      "mv \"$0.tmp\" \"" + output.toUtf8() + "\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_GT(lum::ShellOpen(script, "first \"second arg\"", QDir::tempPath()), 32);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(output) && waited.elapsed() < 10000) {
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(QFile::exists(output));
+    EXPECT_EQ(QString::fromUtf8(ReadFile(output)),
+              "first|second arg|" + QDir(QDir::tempPath()).canonicalPath());
+}
+
+// Receives the addresses the desktop would open, so no browser starts.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public Q_SLOTS:
+    void open(const QUrl& url) { Urls << url; }
+
+public:
+    QList<QUrl> Urls;
+};
+
+TEST(ShellOpen, AddressesGoToTheDesktopAndNonsenseFails) {
+    ScopedDesktopBackend desktop;
+    UrlRecorder recorder;
+    for (const char* scheme : {"http", "https", "file"}) {
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    }
+    EXPECT_GT(lum::ShellOpen("https://example.com/a?b=1", "", ""), 32);
+    EXPECT_GT(lum::ShellOpen("www.example.com", "", ""), 32);
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("文档.txt"), "x");
+    EXPECT_GT(lum::ShellOpen(dir.filePath("文档.txt"), "", ""), 32);
+    EXPECT_LE(lum::ShellOpen("", "", ""), 32);
+    EXPECT_LE(lum::ShellOpen("no such file here", "", ""), 32);
+    for (const char* scheme : {"http", "https", "file"}) {
+        QDesktopServices::unsetUrlHandler(scheme);
+    }
+    ASSERT_EQ(recorder.Urls.size(), 3);
+    EXPECT_EQ(recorder.Urls[0], QUrl("https://example.com/a?b=1"));
+    EXPECT_EQ(recorder.Urls[1], QUrl("http://www.example.com"));
+    EXPECT_EQ(recorder.Urls[2], QUrl::fromLocalFile(dir.filePath("文档.txt")));
+}
+
+TEST(AppPath, IsTheExecutablesFolderWithASeparator) {
+    const QString path = lum::GetAppPath();
+    EXPECT_TRUE(path.endsWith('/'));
+    EXPECT_EQ(QDir(path).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+}
+
+TEST(WriteLog, RecordsAreSeparatedByOneEmptyLine) {
+    ScopedFakeBackend fake;
+    platform::SetShortDateFormat("yyyy/M/d");
+    const QString log = lum::GetAppPath() + "debug_log.txt";
+    QFile::remove(log);
+    fake->Now = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+    lum::WriteLog("来源", "第一条");
+    lum::WriteLog("", "两行\r\n消息");
+    const QString text = FromAnsi(ReadFile(log));
+    QFile::remove(log);
+    platform::SetShortDateFormat(QString());
+    const QString time = QLocale::system().toString(QTime(5, 6, 7), QLocale::LongFormat);
+    EXPECT_EQ(text, "\r\ntime: 2026/3/4 " + time + "\r\nfrom: 来源\r\nmessage: 第一条\r\n" +
+                        "\r\ntime: 2026/3/4 " + time + "\r\nfrom: \r\nmessage: 两行\r\n消息\r\n");
+}
+
+}  // namespace
+
+#include "LumbaseTest.moc"
