@@ -129,31 +129,29 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
 void TAlarmDataFile::SetData() {
     XmlNodePtr root = GetRootNode();
     if (!root) {
-        root = XMLDoc->AddDocumentElement(RootName.toUtf8());
+        root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());
     }
     if (!root.FindChild(kSettings)) {
         root.AddChild(kSettings).SetAttribute(kVersionAttribute, QStringLiteral("1"));
     }
     XmlNodePtr list = root.FindChild(kAlarmList);
-    if (list) {
-        list.RemoveAllChildren();
-    } else {
+    if (!list) {
         list = root.AddChild(kAlarmList);
     }
+    // The list ends up holding exactly one "闹铃" with the twelve fields per alarm; nodes
+    // already of that shape are reused rather than rebuilt.
+    static constexpr const char* fieldNames[] = {kEnabled,  kDate,        kTime,     kAutoRemove,
+                                                 kAction,   kType,        kInterval, kPath,
+                                                 kEnabledHint, kHintText, kMusic,    kImage};
+    std::vector<XmlNodePtr> nodes = list.ResetChildElements(kAlarm, Items->GetCount());
     for (int i = 0; i < Items->GetCount(); ++i) {
         const TAlarmData& alarm = *Items->GetItem(i);
-        XmlNodePtr node = list.AddChild(kAlarm);
-        node.AddChild(kEnabled, BoolText(alarm.Enabled));
-        node.AddChild(kDate, alarm.Date);
-        node.AddChild(kTime, alarm.Time);
-        node.AddChild(kAutoRemove, BoolText(alarm.AutoRemove));
-        node.AddChild(kAction, QString::number(alarm.Action));
-        node.AddChild(kType, QString::number(alarm.Type));
-        node.AddChild(kInterval, alarm.Interval);
-        node.AddChild(kPath, alarm.Path);
-        node.AddChild(kEnabledHint, BoolText(alarm.EnabledHint));
-        node.AddChild(kHintText, alarm.HintText);
-        node.AddChild(kMusic, alarm.Music);
-        node.AddChild(kImage, alarm.Image);
+        const QString texts[] = {BoolText(alarm.Enabled),      alarm.Date,
+                                 alarm.Time,                   BoolText(alarm.AutoRemove),
+                                 QString::number(alarm.Action), QString::number(alarm.Type),
+                                 alarm.Interval,               alarm.Path,
+                                 BoolText(alarm.EnabledHint),  alarm.HintText,
+                                 alarm.Music,                  alarm.Image};
+        nodes[size_t(i)].SetChildElements(fieldNames, texts);
     }
 }

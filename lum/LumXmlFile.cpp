@@ -50,7 +50,7 @@ void TLumXmlFile::InitXMLDoc() {
     XMLDoc->SetVersion(Version);
     XmlNodePtr root = XMLDoc->DocumentElement();
     if (!root) {
-        root = XMLDoc->AddDocumentElement(RootName.toUtf8());
+        root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());
     }
     root.RemoveAllChildren();
 }
@@ -58,11 +58,11 @@ void TLumXmlFile::InitXMLDoc() {
 XmlNodePtr TLumXmlFile::GetRootNode() { return XMLDoc->DocumentElement(); }
 
 AnsiString TLumXmlFile::GetChildValuesStr(XmlNodePtr Node, const AnsiString& Name) {
-    return ToAnsi(Node.ChildValue(FromAnsi(Name).toUtf8()));
+    return ToAnsi(Node.ChildValue(FromAnsi(Name).toUtf8().constData()));
 }
 
 UnicodeString TLumXmlFile::GetChildValuesStr(XmlNodePtr Node, const UnicodeString& Name) {
-    return Node.ChildValue(Name.toUtf8());
+    return Node.ChildValue(Name.toUtf8().constData());
 }
 
 namespace lum {

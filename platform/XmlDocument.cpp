@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -13,15 +14,7 @@
 namespace platform {
 namespace {
 
-// libxml2 wants NUL-terminated names; names are short, so a local copy is cheap.
-class CName {
-public:
-    explicit CName(QByteArrayView name) : bytes_(name.toByteArray()) {}
-    const xmlChar* get() const { return reinterpret_cast<const xmlChar*>(bytes_.constData()); }
-
-private:
-    QByteArray bytes_;
-};
+const xmlChar* AsXml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 QString FromXml(const xmlChar* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
@@ -33,10 +26,8 @@ const xmlChar* AsXml(const QByteArray& bytes) {
     return reinterpret_cast<const xmlChar*>(bytes.constData());
 }
 
-bool NameIs(const xmlNode* node, QByteArrayView name) {
-    const auto* nodeName = reinterpret_cast<const char*>(node->name);
-    const size_t length = static_cast<size_t>(name.size());
-    return std::strncmp(nodeName, name.data(), length) == 0 && nodeName[length] == '\0';
+bool NameIs(const xmlNode* node, const char* name) {
+    return std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 xmlNode* NextElement(xmlNode* node) {
@@ -60,6 +51,11 @@ void RecordFirstError(void* data, xmlErrorPtr error) {
         first->Line = error->line;
         first->Message = QString::fromUtf8(error->message ? error->message : "").trimmed();
     }
+}
+
+void FreeNode(xmlNode* node) {
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
 }
 
 struct ParserContextDeleter {
@@ -99,7 +95,7 @@ int XmlNode::ChildCount() const {
     return count;
 }
 
-XmlNode XmlNode::FindChild(QByteArrayView utf8Name) const {
+XmlNode XmlNode::FindChild(const char* utf8Name) const {
     for (xmlNode* child = node_ ? node_->children : nullptr; child; child = child->next) {
         if (child->type == XML_ELEMENT_NODE && NameIs(child, utf8Name)) {
             return XmlNode(child);
@@ -108,9 +104,9 @@ XmlNode XmlNode::FindChild(QByteArrayView utf8Name) const {
     return XmlNode();
 }
 
-QString XmlNode::ChildValue(QByteArrayView utf8Name) const { return FindChild(utf8Name).Text(); }
+QString XmlNode::ChildValue(const char* utf8Name) const { return FindChild(utf8Name).Text(); }
 
-void XmlNode::SetChildValue(QByteArrayView utf8Name, const QString& text) {
+void XmlNode::SetChildValue(const char* utf8Name, const QString& text) {
     XmlNode child = FindChild(utf8Name);
     if (!child) {
         AddChild(utf8Name, text);
@@ -122,15 +118,16 @@ void XmlNode::SetChildValue(QByteArrayView utf8Name, const QString& text) {
     }
 }
 
-XmlNode XmlNode::AddChild(QByteArrayView utf8Name, const QString& text) {
-    const CName name(utf8Name);
-    // xmlNewTextChild escapes the text itself; an empty text gives an element without content.
-    return XmlNode(text.isEmpty() ? xmlNewChild(node_, nullptr, name.get(), nullptr)
-                                  : xmlNewTextChild(node_, nullptr, name.get(), AsXml(ToXml(text))));
+XmlNode XmlNode::AddChild(const char* utf8Name, const QString& text) {
+    // The text is stored raw and escaped on output; an empty text gives an element without
+    // content.
+    const xmlChar* name = AsXml(utf8Name);
+    return XmlNode(text.isEmpty() ? xmlNewChild(node_, nullptr, name, nullptr)
+                                  : xmlNewTextChild(node_, nullptr, name, AsXml(ToXml(text))));
 }
 
-void XmlNode::SetAttribute(QByteArrayView utf8Name, const QString& value) {
-    xmlSetProp(node_, CName(utf8Name).get(), AsXml(ToXml(value)));
+void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
+    xmlSetProp(node_, AsXml(utf8Name), AsXml(ToXml(value)));
 }
 
 void XmlNode::RemoveAllChildren() {
@@ -140,9 +137,86 @@ void XmlNode::RemoveAllChildren() {
     xmlNode* child = node_->children;
     while (child) {
         xmlNode* next = child->next;
-        xmlUnlinkNode(child);
-        xmlFreeNode(child);
+        FreeNode(child);
         child = next;
+    }
+}
+
+namespace {
+
+bool IsTextNode(const xmlNode* node) {
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
+}
+
+// An element with no attributes and at most one text child: one whose text can be replaced
+// in place.
+bool IsPlainTextElement(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && node->properties == nullptr && NameIs(node, name) &&
+           (node->children == nullptr || (node->children->next == nullptr && IsTextNode(node->children)));
+}
+
+void SetPlainText(xmlNode* element, const QString& text) {
+    xmlNode* textNode = element->children;
+    if (text.isEmpty()) {
+        if (textNode) {
+            FreeNode(textNode);
+        }
+        return;
+    }
+    const QByteArray utf8 = ToXml(text);
+    if (!textNode) {
+        xmlAddChild(element, xmlNewText(AsXml(utf8)));
+    } else if (textNode->type != XML_TEXT_NODE) {
+        FreeNode(textNode);
+        xmlAddChild(element, xmlNewText(AsXml(utf8)));
+    } else if (std::strcmp(reinterpret_cast<const char*>(textNode->content), utf8.constData()) != 0) {
+        xmlNodeSetContent(textNode, AsXml(utf8));  // raw on a text node: escaped on output
+    }
+}
+
+}  // namespace
+
+std::vector<XmlNode> XmlNode::ResetChildElements(const char* utf8Name, int count) {
+    std::vector<XmlNode> kept;
+    kept.reserve(size_t(std::max(count, 0)));
+    xmlNode* child = node_->children;
+    while (child) {
+        xmlNode* next = child->next;
+        if (int(kept.size()) < count && child->type == XML_ELEMENT_NODE &&
+            child->properties == nullptr && NameIs(child, utf8Name)) {
+            kept.emplace_back(child);
+        } else {
+            FreeNode(child);
+        }
+        child = next;
+    }
+    while (int(kept.size()) < count) {
+        kept.push_back(AddChild(utf8Name));
+    }
+    return kept;
+}
+
+void XmlNode::SetChildElements(std::span<const char* const> utf8Names, std::span<const QString> texts) {
+    bool sameShape = true;
+    xmlNode* child = node_->children;
+    for (const char* name : utf8Names) {
+        if (!child || !IsPlainTextElement(child, name)) {
+            sameShape = false;
+            break;
+        }
+        child = child->next;
+    }
+    if (sameShape && child == nullptr) {
+        child = node_->children;
+        for (const QString& text : texts) {
+            SetPlainText(child, text);
+            child = child->next;
+        }
+        return;
+    }
+    RemoveAllChildren();
+    for (size_t i = 0; i < utf8Names.size(); ++i) {
+        AddChild(utf8Names[i], texts[i]);
     }
 }
 
@@ -209,8 +283,8 @@ void XmlDocument::SetVersion(const QString& version) {
 
 XmlNode XmlDocument::DocumentElement() const { return XmlNode(xmlDocGetRootElement(doc_)); }
 
-XmlNode XmlDocument::AddDocumentElement(QByteArrayView utf8Name) {
-    xmlNode* root = xmlNewDocNode(doc_, nullptr, CName(utf8Name).get(), nullptr);
+XmlNode XmlDocument::AddDocumentElement(const char* utf8Name) {
+    xmlNode* root = xmlNewDocNode(doc_, nullptr, AsXml(utf8Name), nullptr);
     if (xmlNode* previous = xmlDocSetRootElement(doc_, root)) {
         xmlUnlinkNode(previous);
         xmlFreeNode(previous);

@@ -1,13 +1,14 @@
 #pragma once
 
 // A small XML document model over libxml2: the operations the program's data files need,
-// with names given as UTF-8 and texts as QString. Files are read in whatever encoding they
+// with names given as NUL-terminated UTF-8 and texts as QString. Files are read in whatever encoding they
 // declare and written back in it; characters the encoding cannot hold are written as
 // character references, so no text is lost.
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
+#include <span>
+#include <vector>
 
 struct _xmlNode;
 struct _xmlDoc;
@@ -31,17 +32,26 @@ public:
     XmlNode FirstChild() const;
     XmlNode NextSibling() const;
     int ChildCount() const;
-    XmlNode FindChild(QByteArrayView utf8Name) const;
+    XmlNode FindChild(const char* utf8Name) const;
 
     // The text of the first child element of that name; empty when there is none or its
     // text is empty. Never creates the child.
-    QString ChildValue(QByteArrayView utf8Name) const;
+    QString ChildValue(const char* utf8Name) const;
     // Sets the text of the first child of that name, appending the child when it is missing.
-    void SetChildValue(QByteArrayView utf8Name, const QString& text);
+    void SetChildValue(const char* utf8Name, const QString& text);
     // Appends a new child element, with the text when one is given.
-    XmlNode AddChild(QByteArrayView utf8Name, const QString& text = QString());
-    void SetAttribute(QByteArrayView utf8Name, const QString& value);
+    XmlNode AddChild(const char* utf8Name, const QString& text = QString());
+    void SetAttribute(const char* utf8Name, const QString& value);
     void RemoveAllChildren();
+
+    // Makes the children exactly `count` elements named `name`, returned in order: such
+    // elements without attributes are kept, every other child is removed, and new ones are
+    // appended as needed.
+    std::vector<XmlNode> ResetChildElements(const char* utf8Name, int count);
+    // Makes the children exactly these elements with these texts, in this order. Children
+    // already of that shape are updated in place: saving a long list then costs text
+    // comparisons instead of rebuilding every node.
+    void SetChildElements(std::span<const char* const> utf8Names, std::span<const QString> texts);
 
 private:
     _xmlNode* node_ = nullptr;
@@ -72,7 +82,7 @@ public:
     void SetVersion(const QString& version);
 
     XmlNode DocumentElement() const;
-    XmlNode AddDocumentElement(QByteArrayView utf8Name);
+    XmlNode AddDocumentElement(const char* utf8Name);
 
 private:
     _xmlDoc* doc_;

@@ -120,6 +120,36 @@ TEST_F(AlarmDataFileTest, SaveWritesTheTwelveElementsInOrderAndDropsOthers) {
     EXPECT_TRUE(body.contains("<地址/>"));  // an empty text has no content
 }
 
+TEST_F(AlarmDataFileTest, EditedListIsSavedExactlyAsItNowStands) {
+    TAlarmData withPath = MakeAlarm("2026/5/1", "10:00:00", actOpenFile, true, true, "一");
+    withPath.Path = "/a";
+    Write(AlarmFileBytes({AlarmElement(withPath),
+                          "<!-- 注释 --><闹铃 标记=\"x\"><开启>true</开启><日期>2026/5/2</日期>"
+                          "<时间>11:00:00</时间><自动删除>true</自动删除><动作>0</动作><类型>0</类型>"
+                          "<开启提示>true</开启提示></闹铃>",
+                          AlarmElement(MakeAlarm("2026/5/3", "12:00:00", actNone, true, true, "三"))}));
+    file.Load();
+    ASSERT_EQ(file.Items->GetCount(), 3);
+    file.Items->Delete(0, true);
+    file.Items->GetItem(0)->Path = "/b & c";
+    file.Items->GetItem(1)->HintText = "";
+    file.Items->Add(new TAlarmData(MakeAlarm("2026/5/4", "13:00:00", actRestart)));
+    file.Save();
+
+    const QString saved = SavedText();
+    EXPECT_FALSE(saved.contains("注释"));
+    EXPECT_FALSE(saved.contains("标记"));
+    TAlarmDataFile reread;
+    reread.FileName = file.FileName;
+    reread.Load();
+    ASSERT_EQ(reread.Items->GetCount(), 3);
+    EXPECT_EQ(reread.Items->GetItem(0)->Date, "2026/5/2");
+    EXPECT_EQ(reread.Items->GetItem(0)->Path, "/b & c");
+    EXPECT_EQ(reread.Items->GetItem(1)->Date, "2026/5/3");
+    EXPECT_EQ(reread.Items->GetItem(1)->HintText, "");
+    EXPECT_EQ(reread.Items->GetItem(2)->Action, actRestart);
+}
+
 TEST_F(AlarmDataFileTest, OptionalElementsMayBeMissingAndAnyElementNameIsAnAlarm) {
     Write(AlarmFileBytes({"<定时><开启>true</开启><日期>2026/5/1</日期><时间>10:00:00</时间>"
                           "<自动删除>true</自动删除><动作>4</动作><类型>0</类型>"

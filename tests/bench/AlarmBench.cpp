@@ -1,0 +1,135 @@
+// Check passes over large lists, and the alarm file's Load and Save against what libxml2
+// alone needs to parse and write the same file.
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QTemporaryDir>
+
+#include "AlarmFixtures.h"
+#include "FakeBackend.h"
+#include "alarm/Alarm.h"
+#include "platform/DateTimeText.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A list of `count` alarms spread over the coming days, none due in the benchmark's second.
+QStringList AlarmElements(int count) {
+    QStringList elements;
+    elements.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TAlarmData alarm = MakeAlarm(QStringLiteral("2027/%1/%2").arg(i % 12 + 1).arg(i % 28 + 1),
+                                     QStringLiteral("%1:%2:%3")
+                                         .arg(i % 24, 2, 10, QChar('0'))
+                                         .arg(i % 60, 2, 10, QChar('0'))
+                                         .arg(i % 59, 2, 10, QChar('0')),
+                                     short(i % 6), i % 2 == 0, true,
+                                     QStringLiteral("提醒事项 %1：开会、喝水、休息").arg(i));
+        alarm.Path = QStringLiteral("https://example.com/page/%1").arg(i);
+        alarm.Interval = "0:0";
+        elements << AlarmElement(alarm);
+    }
+    return elements;
+}
+
+struct BenchFile {
+    explicit BenchFile(int count) {
+        path = dir.filePath("AlarmData.xml");
+        WriteFile(path, AlarmFileBytes(AlarmElements(count)));
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+void CheckPass(benchmark::State& state) {
+    platform::SetShortDateFormat("yyyy/M/d");
+    ScopedFakeBackend fake;
+    BenchFile file(int(state.range(0)));
+    TAlarm checker;
+    checker.DataFile->FileName = file.path;
+    checker.LoadAlarms();
+    for (auto _ : state) {
+        checker.Check();
+    }
+    if (checker.FiredCount != 0) {
+        state.SkipWithError("an alarm fired");
+    }
+}
+BENCHMARK(CheckPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void AlarmFileLoad(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    for (auto _ : state) {
+        TAlarmDataFile data;
+        data.FileName = file.path;
+        data.Load();
+        benchmark::DoNotOptimize(data.Items->GetCount());
+    }
+}
+BENCHMARK(AlarmFileLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void AlarmFileSave(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    TAlarmDataFile data;
+    data.FileName = file.path;
+    data.Load();
+    for (auto _ : state) {
+        data.Save();
+    }
+}
+BENCHMARK(AlarmFileSave)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void AlarmFileSetData(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    TAlarmDataFile data;
+    data.FileName = file.path;
+    data.Load();
+    for (auto _ : state) {
+        data.SetData();
+    }
+}
+BENCHMARK(AlarmFileSetData)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void AlarmFileSerialise(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    TAlarmDataFile data;
+    data.FileName = file.path;
+    data.Load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data.XMLDoc->SaveToBytes());
+    }
+}
+BENCHMARK(AlarmFileSerialise)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The yardstick: libxml2 alone reading the same file into a tree, and writing that tree.
+void LibXml2Parse(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    const QByteArray bytes = ReadFile(file.path);
+    for (auto _ : state) {
+        xmlDoc* doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+        benchmark::DoNotOptimize(doc);
+        xmlFreeDoc(doc);
+    }
+}
+BENCHMARK(LibXml2Parse)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void LibXml2Write(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    const QByteArray bytes = ReadFile(file.path);
+    xmlDoc* doc = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+    const QByteArray out = (file.path + ".out").toUtf8();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(xmlSaveFormatFileEnc(out.constData(), doc, "GB2312", 1));
+    }
+    xmlFreeDoc(doc);
+}
+BENCHMARK(LibXml2Write)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
