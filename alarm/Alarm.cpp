@@ -83,10 +83,11 @@ void TAlarm::Check() {
             if (!ReadAlarmTime(*alarm, AlarmTime)) {
                 if (!FReportedAlarms.contains(AlarmKey(*alarm))) {
                     FReportedAlarms.insert(AlarmKey(*alarm));
-                    Report(QStringList{QStringLiteral("第 %1 个定时的日期“%2”或时间“%3”无法识别，该定时已跳过。")
-                                           .arg(i + 1)
-                                           .arg(alarm->Date, alarm->Time),
-                                       QStringLiteral("文件：%1").arg(DataFile->FileName)}
+                    Report(QStringList{
+                        QStringLiteral("第 %1 个定时的日期“%2”或时间“%3”无法识别，该定时已跳过。")
+                            .arg(i + 1)
+                            .arg(alarm->Date, alarm->Time),
+                        QStringLiteral("文件：%1").arg(DataFile->FileName)}
                                .join(u'\n'));
                 }
                 ++i;
@@ -156,7 +157,9 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     ++FiredCount;
 }
 
-void TAlarm::Report(const UnicodeString& Message) { FPendingReports.append(Message); }
+void TAlarm::Report(const UnicodeString& Message) {
+    FPendingReports.append(Message);
+}
 
 void TAlarm::FlushReports() {
     // Reported after the pass, with Busy clear, so a modal error display cannot hold up the

@@ -63,7 +63,9 @@ std::int16_t RequiredInt16(XmlNodePtr node, const char* name) {
     return number;
 }
 
-QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString BoolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 UnicodeString ComputeAlarmFilePath() {
     const QString fileName = QStringLiteral("AlarmData.xml");
@@ -140,18 +142,24 @@ void TAlarmDataFile::SetData() {
     }
     // The list ends up holding exactly one "闹铃" with the twelve fields per alarm; nodes
     // already of that shape are reused rather than rebuilt.
-    static constexpr const char* fieldNames[] = {kEnabled,  kDate,        kTime,     kAutoRemove,
-                                                 kAction,   kType,        kInterval, kPath,
+    static constexpr const char* fieldNames[] = {kEnabled,     kDate,     kTime,     kAutoRemove,
+                                                 kAction,      kType,     kInterval, kPath,
                                                  kEnabledHint, kHintText, kMusic,    kImage};
     std::vector<XmlNodePtr> nodes = list.ResetChildElements(kAlarm, Items->GetCount());
     for (int i = 0; i < Items->GetCount(); ++i) {
         const TAlarmData& alarm = *Items->GetItem(i);
-        const QString texts[] = {BoolText(alarm.Enabled),      alarm.Date,
-                                 alarm.Time,                   BoolText(alarm.AutoRemove),
-                                 QString::number(alarm.Action), QString::number(alarm.Type),
-                                 alarm.Interval,               alarm.Path,
-                                 BoolText(alarm.EnabledHint),  alarm.HintText,
-                                 alarm.Music,                  alarm.Image};
+        const QString texts[] = {BoolText(alarm.Enabled),
+                                 alarm.Date,
+                                 alarm.Time,
+                                 BoolText(alarm.AutoRemove),
+                                 QString::number(alarm.Action),
+                                 QString::number(alarm.Type),
+                                 alarm.Interval,
+                                 alarm.Path,
+                                 BoolText(alarm.EnabledHint),
+                                 alarm.HintText,
+                                 alarm.Music,
+                                 alarm.Image};
         nodes[size_t(i)].SetChildElements(fieldNames, texts);
     }
 }

@@ -14,7 +14,6 @@ public:
     std::uint16_t Month = 0;
     std::uint16_t Day = 0;
 
-
     TLumDate() = default;
     TLumDate(const TLumDate&) = default;
 
@@ -33,7 +32,6 @@ public:
     std::uint16_t Minute = 0;
     std::uint16_t Second = 0;
 
-
     TLumTime() = default;
     TLumTime(const TLumTime&) = default;
 
@@ -50,7 +48,6 @@ class TLumDateTime final {
 public:
     TLumDate Date;
     TLumTime Time;
-
 
     TLumDateTime() = default;
     TLumDateTime(const TLumDateTime&) = default;

@@ -18,7 +18,9 @@ void TLumXmlFile::InitObject() {
     RootName = QStringLiteral("Root");
 }
 
-void TLumXmlFile::CreateXMLDoc() { XMLDoc = std::make_unique<platform::XmlDocument>(); }
+void TLumXmlFile::CreateXMLDoc() {
+    XMLDoc = std::make_unique<platform::XmlDocument>();
+}
 
 void TLumXmlFile::Load() {
     if (!QFileInfo::exists(FileName)) {
@@ -39,7 +41,8 @@ void TLumXmlFile::Load() {
 
 void TLumXmlFile::Save() {
     if (FLoadFailed) {
-        throw Exception(QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));
+        throw Exception(
+            QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));
     }
     SetData();
     XMLDoc->SaveToFile(FileName);
@@ -55,7 +58,9 @@ void TLumXmlFile::InitXMLDoc() {
     root.RemoveAllChildren();
 }
 
-XmlNodePtr TLumXmlFile::GetRootNode() { return XMLDoc->DocumentElement(); }
+XmlNodePtr TLumXmlFile::GetRootNode() {
+    return XMLDoc->DocumentElement();
+}
 
 AnsiString TLumXmlFile::GetChildValuesStr(XmlNodePtr Node, const AnsiString& Name) {
     return ToAnsi(Node.ChildValue(FromAnsi(Name).toUtf8().constData()));
@@ -69,8 +74,9 @@ namespace lum {
 
 void CreateXmlFile(const UnicodeString& FileName, const UnicodeString& RootName,
                    const UnicodeString& Encoding) {
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>\r\n<%2>\r\n</%2>\r\n")
-                             .arg(Encoding, RootName);
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>\r\n<%2>\r\n</%2>\r\n")
+            .arg(Encoding, RootName);
     platform::WriteFileAtomically(FileName, ToAnsi(text));
 }
 

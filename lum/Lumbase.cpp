@@ -21,13 +21,19 @@ QPointer<QWidget>& MainFormPointer() {
     return form;
 }
 
-QWidget* OwnerOrMainForm(QWidget* owner) { return owner ? owner : MainForm(); }
+QWidget* OwnerOrMainForm(QWidget* owner) {
+    return owner ? owner : MainForm();
+}
 
 }  // namespace
 
-void SetMainForm(QWidget* form) { MainFormPointer() = form; }
+void SetMainForm(QWidget* form) {
+    MainFormPointer() = form;
+}
 
-QWidget* MainForm() { return MainFormPointer().data(); }
+QWidget* MainForm() {
+    return MainFormPointer().data();
+}
 
 void HintBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner) {
     platform::Backend().ShowBox(platform::BoxKind::Hint, Text, Caption, OwnerOrMainForm(Owner));
@@ -47,7 +53,9 @@ void ErrorBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* 
     platform::Backend().ShowBox(platform::BoxKind::Error, Text, Caption, OwnerOrMainForm(Owner));
 }
 
-bool Shutdown(unsigned int Flags) { return platform::Backend().Shutdown(Flags); }
+bool Shutdown(unsigned int Flags) {
+    return platform::Backend().Shutdown(Flags);
+}
 
 int ShellOpen(const UnicodeString& FileName, const UnicodeString& Parameters,
               const UnicodeString& Directory) {

@@ -1,6 +1,5 @@
 #include "platform/DateTime.h"
 
-
 TDateTime TDateTime::FromQDateTime(const QDateTime& moment) {
     const QDate date = moment.date();
     const std::int64_t day = DaysFromCivil(date.year(), date.month(), date.day());

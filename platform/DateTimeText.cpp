@@ -92,7 +92,9 @@ QString WidenedDateFormat(const QString& localeFormat) {
     return result;
 }
 
-QString ShortDateFormat() { return Layout().Format; }
+QString ShortDateFormat() {
+    return Layout().Format;
+}
 
 void SetShortDateFormat(const QString& format) {
     InstallLayout(format.isEmpty() ? SystemDateFormat() : format);
@@ -177,8 +179,8 @@ bool ReadTime(Scanner& in, double& fraction) {
     return true;
 }
 
-bool ReadDate(Scanner& in, const QString& separators,
-              const std::array<platform::Field, 3>& order, double& days) {
+bool ReadDate(Scanner& in, const QString& separators, const std::array<platform::Field, 3>& order,
+              double& days) {
     int values[3] = {0, 0, 0};
     int yearDigits = 0;
     for (int i = 0; i < 3; ++i) {

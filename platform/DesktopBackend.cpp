@@ -33,7 +33,9 @@ bool DesktopBackend::ShowBox(BoxKind kind, const QString& text, const QString& c
     return box.exec() == QMessageBox::Ok;
 }
 
-bool DesktopBackend::Shutdown(unsigned int flags) { return RequestShutdown(flags); }
+bool DesktopBackend::Shutdown(unsigned int flags) {
+    return RequestShutdown(flags);
+}
 
 int DesktopBackend::ShellOpen(const QString& file, const QString& parameters,
                               const QString& directory) {
@@ -48,8 +50,12 @@ void DesktopBackend::WriteRunEntry(const QString& name, const QString& command) 
     WriteRunAtLogin(name, command);
 }
 
-void DesktopBackend::DeleteRunEntry(const QString& name) { DeleteRunAtLogin(name); }
+void DesktopBackend::DeleteRunEntry(const QString& name) {
+    DeleteRunAtLogin(name);
+}
 
-QDateTime DesktopBackend::CurrentDateTime() { return QDateTime::currentDateTime(); }
+QDateTime DesktopBackend::CurrentDateTime() {
+    return QDateTime::currentDateTime();
+}
 
 }  // namespace platform

@@ -14,13 +14,17 @@
 namespace platform {
 namespace {
 
-const xmlChar* AsXml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+const xmlChar* AsXml(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
 
 QString FromXml(const xmlChar* text) {
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
 
-QByteArray ToXml(const QString& text) { return text.toUtf8(); }
+QByteArray ToXml(const QString& text) {
+    return text.toUtf8();
+}
 
 const xmlChar* AsXml(const QByteArray& bytes) {
     return reinterpret_cast<const xmlChar*>(bytes.constData());
@@ -64,7 +68,9 @@ struct ParserContextDeleter {
 
 }  // namespace
 
-QString XmlNode::NodeName() const { return node_ ? FromXml(node_->name) : QString(); }
+QString XmlNode::NodeName() const {
+    return node_ ? FromXml(node_->name) : QString();
+}
 
 QString XmlNode::Text() const {
     if (!node_) {
@@ -72,7 +78,8 @@ QString XmlNode::Text() const {
     }
     // The common case, a single text child, is read without a copy through libxml2.
     const xmlNode* child = node_->children;
-    if (child && !child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
+    if (child && !child->next &&
+        (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)) {
         return FromXml(child->content);
     }
     xmlChar* content = xmlNodeGetContent(node_);
@@ -85,7 +92,9 @@ XmlNode XmlNode::FirstChild() const {
     return XmlNode(node_ ? NextElement(node_->children) : nullptr);
 }
 
-XmlNode XmlNode::NextSibling() const { return XmlNode(node_ ? NextElement(node_->next) : nullptr); }
+XmlNode XmlNode::NextSibling() const {
+    return XmlNode(node_ ? NextElement(node_->next) : nullptr);
+}
 
 int XmlNode::ChildCount() const {
     int count = 0;
@@ -104,7 +113,9 @@ XmlNode XmlNode::FindChild(const char* utf8Name) const {
     return XmlNode();
 }
 
-QString XmlNode::ChildValue(const char* utf8Name) const { return FindChild(utf8Name).Text(); }
+QString XmlNode::ChildValue(const char* utf8Name) const {
+    return FindChild(utf8Name).Text();
+}
 
 void XmlNode::SetChildValue(const char* utf8Name, const QString& text) {
     XmlNode child = FindChild(utf8Name);
@@ -152,7 +163,8 @@ bool IsTextNode(const xmlNode* node) {
 // in place.
 bool IsPlainTextElement(const xmlNode* node, const char* name) {
     return node->type == XML_ELEMENT_NODE && node->properties == nullptr && NameIs(node, name) &&
-           (node->children == nullptr || (node->children->next == nullptr && IsTextNode(node->children)));
+           (node->children == nullptr ||
+            (node->children->next == nullptr && IsTextNode(node->children)));
 }
 
 void SetPlainText(xmlNode* element, const QString& text) {
@@ -169,7 +181,8 @@ void SetPlainText(xmlNode* element, const QString& text) {
     } else if (textNode->type != XML_TEXT_NODE) {
         FreeNode(textNode);
         xmlAddChild(element, xmlNewText(AsXml(utf8)));
-    } else if (std::strcmp(reinterpret_cast<const char*>(textNode->content), utf8.constData()) != 0) {
+    } else if (std::strcmp(reinterpret_cast<const char*>(textNode->content), utf8.constData()) !=
+               0) {
         xmlNodeSetContent(textNode, AsXml(utf8));  // raw on a text node: escaped on output
     }
 }
@@ -196,7 +209,8 @@ std::vector<XmlNode> XmlNode::ResetChildElements(const char* utf8Name, int count
     return kept;
 }
 
-void XmlNode::SetChildElements(std::span<const char* const> utf8Names, std::span<const QString> texts) {
+void XmlNode::SetChildElements(std::span<const char* const> utf8Names,
+                               std::span<const QString> texts) {
     bool sameShape = true;
     xmlNode* child = node_->children;
     for (const char* name : utf8Names) {
@@ -222,9 +236,13 @@ void XmlNode::SetChildElements(std::span<const char* const> utf8Names, std::span
 
 XmlDocument::XmlDocument() : doc_(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"))) {}
 
-XmlDocument::~XmlDocument() { xmlFreeDoc(doc_); }
+XmlDocument::~XmlDocument() {
+    xmlFreeDoc(doc_);
+}
 
-void XmlDocument::LoadFromFile(const QString& path) { LoadFromBytes(ReadWholeFile(path), path); }
+void XmlDocument::LoadFromFile(const QString& path) {
+    LoadFromBytes(ReadWholeFile(path), path);
+}
 
 void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameForErrors) {
     std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
@@ -242,7 +260,8 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!parsed || !context->wellFormed) {
         xmlFreeDoc(parsed);
-        const QString reason = firstError.Seen ? firstError.Message : QStringLiteral("不是有效的 XML 文档");
+        const QString reason =
+            firstError.Seen ? firstError.Message : QStringLiteral("不是有效的 XML 文档");
         throw Exception(
             QStringLiteral("%1 第 %2 行：%3").arg(nameForErrors).arg(firstError.Line).arg(reason));
     }
@@ -256,7 +275,8 @@ QByteArray XmlDocument::SaveToBytes() const {
     xmlChar* memory = nullptr;
     int size = 0;
     const QByteArray encoding = Encoding().toLatin1();
-    xmlDocDumpFormatMemoryEnc(doc_, &memory, &size, encoding.isEmpty() ? nullptr : encoding.constData(), 1);
+    xmlDocDumpFormatMemoryEnc(doc_, &memory, &size,
+                              encoding.isEmpty() ? nullptr : encoding.constData(), 1);
     if (!memory) {
         throw Exception(QStringLiteral("无法以编码“%1”写出 XML 文档").arg(Encoding()));
     }
@@ -265,23 +285,31 @@ QByteArray XmlDocument::SaveToBytes() const {
     return bytes;
 }
 
-void XmlDocument::SaveToFile(const QString& path) const { WriteFileAtomically(path, SaveToBytes()); }
+void XmlDocument::SaveToFile(const QString& path) const {
+    WriteFileAtomically(path, SaveToBytes());
+}
 
-QString XmlDocument::Encoding() const { return FromXml(doc_->encoding); }
+QString XmlDocument::Encoding() const {
+    return FromXml(doc_->encoding);
+}
 
 void XmlDocument::SetEncoding(const QString& encoding) {
     xmlFree(const_cast<xmlChar*>(doc_->encoding));
     doc_->encoding = encoding.isEmpty() ? nullptr : xmlStrdup(AsXml(ToXml(encoding)));
 }
 
-QString XmlDocument::Version() const { return FromXml(doc_->version); }
+QString XmlDocument::Version() const {
+    return FromXml(doc_->version);
+}
 
 void XmlDocument::SetVersion(const QString& version) {
     xmlFree(const_cast<xmlChar*>(doc_->version));
     doc_->version = xmlStrdup(AsXml(ToXml(version.isEmpty() ? QStringLiteral("1.0") : version)));
 }
 
-XmlNode XmlDocument::DocumentElement() const { return XmlNode(xmlDocGetRootElement(doc_)); }
+XmlNode XmlDocument::DocumentElement() const {
+    return XmlNode(xmlDocGetRootElement(doc_));
+}
 
 XmlNode XmlDocument::AddDocumentElement(const char* utf8Name) {
     xmlNode* root = xmlNewDocNode(doc_, nullptr, AsXml(utf8Name), nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
 // A small XML document model over libxml2: the operations the program's data files need,
-// with names given as NUL-terminated UTF-8 and texts as QString. Files are read in whatever encoding they
-// declare and written back in it; characters the encoding cannot hold are written as
+// with names given as NUL-terminated UTF-8 and texts as QString. Files are read in whatever
+// encoding they declare and written back in it; characters the encoding cannot hold are written as
 // character references, so no text is lost.
 
 #include <QByteArray>

@@ -4,6 +4,8 @@
 
 namespace platform {
 
-QString ExecutableFilePath() { return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")); }
+QString ExecutableFilePath() {
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
 
 }  // namespace platform

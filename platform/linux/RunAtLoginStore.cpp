@@ -28,12 +28,23 @@ QString EscapeExec(const QString& command) {
     QString escaped;
     for (QChar c : command) {
         switch (c.unicode()) {
-            case u'\\': escaped += QStringLiteral("\\\\"); break;
-            case u'\n': escaped += QStringLiteral("\\n"); break;
-            case u'\t': escaped += QStringLiteral("\\t"); break;
-            case u'\r': escaped += QStringLiteral("\\r"); break;
-            case u'%': escaped += QStringLiteral("%%"); break;
-            default: escaped += c;
+            case u'\\':
+                escaped += QStringLiteral("\\\\");
+                break;
+            case u'\n':
+                escaped += QStringLiteral("\\n");
+                break;
+            case u'\t':
+                escaped += QStringLiteral("\\t");
+                break;
+            case u'\r':
+                escaped += QStringLiteral("\\r");
+                break;
+            case u'%':
+                escaped += QStringLiteral("%%");
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -47,11 +58,20 @@ QString UnescapeExec(const QString& value) {
         if (c == u'\\' && !next.isNull()) {
             ++i;
             switch (next.unicode()) {
-                case u'n': command += u'\n'; break;
-                case u't': command += u'\t'; break;
-                case u'r': command += u'\r'; break;
-                case u's': command += u' '; break;
-                default: command += next;
+                case u'n':
+                    command += u'\n';
+                    break;
+                case u't':
+                    command += u'\t';
+                    break;
+                case u'r':
+                    command += u'\r';
+                    break;
+                case u's':
+                    command += u' ';
+                    break;
+                default:
+                    command += next;
             }
         } else if (c == u'%' && next == u'%') {
             ++i;
@@ -98,6 +118,8 @@ void WriteRunAtLogin(const QString& name, const QString& command) {
     WriteFileAtomically(path, entry.toUtf8());
 }
 
-void DeleteRunAtLogin(const QString& name) { QFile::remove(EntryPath(name)); }
+void DeleteRunAtLogin(const QString& name) {
+    QFile::remove(EntryPath(name));
+}
 
 }  // namespace platform

@@ -56,8 +56,8 @@ int OpenWithShell(const QString& file, const QString& parameters, const QString&
     }
     const QFileInfo info(file);
     if (info.isFile() && info.isExecutable()) {
-        const bool started = QProcess::startDetached(
-            info.absoluteFilePath(), QProcess::splitCommand(parameters), directory);
+        const bool started = QProcess::startDetached(info.absoluteFilePath(),
+                                                     QProcess::splitCommand(parameters), directory);
         return started ? ShellSucceeded : ShellFileNotFound;
     }
     QUrl url;

@@ -44,6 +44,16 @@ struct BenchFile {
     QString path;
 };
 
+// A file of `count` alarms, loaded into an alarm file object.
+struct LoadedBenchFile {
+    explicit LoadedBenchFile(int count) : file(count) {
+        data.FileName = file.path;
+        data.Load();
+    }
+    BenchFile file;
+    TAlarmDataFile data;
+};
+
 void CheckPass(benchmark::State& state) {
     platform::SetShortDateFormat("yyyy/M/d");
     ScopedFakeBackend fake;
@@ -72,34 +82,25 @@ void AlarmFileLoad(benchmark::State& state) {
 BENCHMARK(AlarmFileLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void AlarmFileSave(benchmark::State& state) {
-    BenchFile file(int(state.range(0)));
-    TAlarmDataFile data;
-    data.FileName = file.path;
-    data.Load();
+    LoadedBenchFile loaded(int(state.range(0)));
     for (auto _ : state) {
-        data.Save();
+        loaded.data.Save();
     }
 }
 BENCHMARK(AlarmFileSave)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void AlarmFileSetData(benchmark::State& state) {
-    BenchFile file(int(state.range(0)));
-    TAlarmDataFile data;
-    data.FileName = file.path;
-    data.Load();
+    LoadedBenchFile loaded(int(state.range(0)));
     for (auto _ : state) {
-        data.SetData();
+        loaded.data.SetData();
     }
 }
 BENCHMARK(AlarmFileSetData)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void AlarmFileSerialise(benchmark::State& state) {
-    BenchFile file(int(state.range(0)));
-    TAlarmDataFile data;
-    data.FileName = file.path;
-    data.Load();
+    LoadedBenchFile loaded(int(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(data.XMLDoc->SaveToBytes());
+        loaded.benchmark::DoNotOptimize(data.XMLDoc->SaveToBytes());
     }
 }
 BENCHMARK(AlarmFileSerialise)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2 || qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS") ||
         qgetenv("CHENGCHUAN_MOCK_SYSTEM_BUS") != "1") {
-        std::fprintf(stderr, "usage: CHENGCHUAN_MOCK_SYSTEM_BUS=1 DBUS_SYSTEM_BUS_ADDRESS=... %s FLAGS\n",
+        std::fprintf(stderr,
+                     "usage: CHENGCHUAN_MOCK_SYSTEM_BUS=1 DBUS_SYSTEM_BUS_ADDRESS=... %s FLAGS\n",
                      argv[0]);
         return 2;
     }

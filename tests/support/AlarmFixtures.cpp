@@ -1,16 +1,20 @@
 #include "AlarmFixtures.h"
 
+#include <iconv.h>
 #include <QFile>
 #include <QRegularExpression>
-#include <iconv.h>
 #include <stdexcept>
 
 namespace testsupport {
 namespace {
 
-QString Bool(bool value) { return value ? "true" : "false"; }
+QString Bool(bool value) {
+    return value ? "true" : "false";
+}
 
-QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
+QString Escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 }  // namespace
 

@@ -36,7 +36,9 @@ void FakeBackend::WriteRunEntry(const QString& name, const QString& command) {
     RunEntries[name] = command;
 }
 
-void FakeBackend::DeleteRunEntry(const QString& name) { RunEntries.erase(name); }
+void FakeBackend::DeleteRunEntry(const QString& name) {
+    RunEntries.erase(name);
+}
 
 ScopedFakeBackend::ScopedFakeBackend() {
     auto fake = std::make_unique<FakeBackend>();
@@ -44,6 +46,8 @@ ScopedFakeBackend::ScopedFakeBackend() {
     previous_ = platform::InstallBackend(std::move(fake));
 }
 
-ScopedFakeBackend::~ScopedFakeBackend() { platform::InstallBackend(std::move(previous_)); }
+ScopedFakeBackend::~ScopedFakeBackend() {
+    platform::InstallBackend(std::move(previous_));
+}
 
 }  // namespace testsupport

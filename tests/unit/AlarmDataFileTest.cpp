@@ -33,7 +33,8 @@ TEST_F(AlarmDataFileTest, FirstLoadCreatesTheFileAndFirstSaveAddsSettingsThenLis
 }
 
 TEST_F(AlarmDataFileTest, AlarmsRoundTripWithEveryField) {
-    TAlarmData alarm = MakeAlarm("2026/12/24", "08:00:00", actOpenAddress, false, true, "圣诞 <快乐> & ☃ 😀");
+    TAlarmData alarm =
+        MakeAlarm("2026/12/24", "08:00:00", actOpenAddress, false, true, "圣诞 <快乐> & ☃ 😀");
     alarm.Enabled = false;
     alarm.Type = -3;
     alarm.Interval = "0:0";
@@ -78,7 +79,8 @@ TEST_F(AlarmDataFileTest, UnknownContentEncodingAndRootNameSurviveASave) {
     file.Items->GetItem(0)->Enabled = false;
     file.Save();
     const QString saved = SavedText();
-    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))
+        << saved.toStdString();
     EXPECT_TRUE(saved.contains("<闹钟 属性=\"值\">"));
     EXPECT_TRUE(saved.contains("<其他 甲=\"乙\">"));
     EXPECT_TRUE(saved.contains("<内容>保留</内容>"));
@@ -89,7 +91,8 @@ TEST_F(AlarmDataFileTest, UnknownContentEncodingAndRootNameSurviveASave) {
 }
 
 TEST_F(AlarmDataFileTest, GB2312FileKeepsItsEncoding) {
-    Write(AlarmFileBytes({AlarmElement(MakeAlarm("2026/5/1", "10:00:00", actNone, true, true, "开会"))}));
+    Write(AlarmFileBytes(
+        {AlarmElement(MakeAlarm("2026/5/1", "10:00:00", actNone, true, true, "开会"))}));
     file.Load();
     EXPECT_EQ(file.Encoding, "GB2312");
     ASSERT_EQ(file.Items->GetCount(), 1);
@@ -101,9 +104,10 @@ TEST_F(AlarmDataFileTest, GB2312FileKeepsItsEncoding) {
 }
 
 TEST_F(AlarmDataFileTest, SaveWritesTheTwelveElementsInOrderAndDropsOthers) {
-    Write(AlarmFileBytes({"<闹铃><额外>x</额外><图像>i</图像><开启>true</开启><日期>2026/5/1</日期>"
-                          "<时间>10:00:00</时间><自动删除>false</自动删除><动作>4</动作><类型>0</类型>"
-                          "<开启提示>true</开启提示></闹铃>"}));
+    Write(AlarmFileBytes(
+        {"<闹铃><额外>x</额外><图像>i</图像><开启>true</开启><日期>2026/5/1</日期>"
+         "<时间>10:00:00</时间><自动删除>false</自动删除><动作>4</动作><类型>0</类型>"
+         "<开启提示>true</开启提示></闹铃>"}));
     file.Load();
     file.Save();
     const QString saved = SavedText();
@@ -123,11 +127,12 @@ TEST_F(AlarmDataFileTest, SaveWritesTheTwelveElementsInOrderAndDropsOthers) {
 TEST_F(AlarmDataFileTest, EditedListIsSavedExactlyAsItNowStands) {
     TAlarmData withPath = MakeAlarm("2026/5/1", "10:00:00", actOpenFile, true, true, "一");
     withPath.Path = "/a";
-    Write(AlarmFileBytes({AlarmElement(withPath),
-                          "<!-- 注释 --><闹铃 标记=\"x\"><开启>true</开启><日期>2026/5/2</日期>"
-                          "<时间>11:00:00</时间><自动删除>true</自动删除><动作>0</动作><类型>0</类型>"
-                          "<开启提示>true</开启提示></闹铃>",
-                          AlarmElement(MakeAlarm("2026/5/3", "12:00:00", actNone, true, true, "三"))}));
+    Write(AlarmFileBytes(
+        {AlarmElement(withPath),
+         "<!-- 注释 --><闹铃 标记=\"x\"><开启>true</开启><日期>2026/5/2</日期>"
+         "<时间>11:00:00</时间><自动删除>true</自动删除><动作>0</动作><类型>0</类型>"
+         "<开启提示>true</开启提示></闹铃>",
+         AlarmElement(MakeAlarm("2026/5/3", "12:00:00", actNone, true, true, "三"))}));
     file.Load();
     ASSERT_EQ(file.Items->GetCount(), 3);
     file.Items->Delete(0, true);
@@ -151,9 +156,10 @@ TEST_F(AlarmDataFileTest, EditedListIsSavedExactlyAsItNowStands) {
 }
 
 TEST_F(AlarmDataFileTest, OptionalElementsMayBeMissingAndAnyElementNameIsAnAlarm) {
-    Write(AlarmFileBytes({"<定时><开启>true</开启><日期>2026/5/1</日期><时间>10:00:00</时间>"
-                          "<自动删除>true</自动删除><动作>4</动作><类型>0</类型>"
-                          "<开启提示>false</开启提示></定时>"}));
+    Write(
+        AlarmFileBytes({"<定时><开启>true</开启><日期>2026/5/1</日期><时间>10:00:00</时间>"
+                        "<自动删除>true</自动删除><动作>4</动作><类型>0</类型>"
+                        "<开启提示>false</开启提示></定时>"}));
     file.Load();
     ASSERT_EQ(file.Items->GetCount(), 1);
     const TAlarmData& alarm = *file.Items->GetItem(0);
@@ -178,7 +184,8 @@ struct BrokenAlarm {
     const char* With;
 };
 
-class ReadErrorTest : public AlarmDataFileTest, public ::testing::WithParamInterface<BrokenAlarm> {};
+class ReadErrorTest : public AlarmDataFileTest,
+                      public ::testing::WithParamInterface<BrokenAlarm> {};
 
 TEST_P(ReadErrorTest, StopsAtTheBadAlarmWithItsPositionAndRefusesToSave) {
     const QString good = AlarmElement(MakeAlarm("2026/5/1", "10:00:00"));

@@ -24,9 +24,10 @@ TEST_F(DateTimeTextTest, TwoDigitYearFormatsAreWidened) {
     EXPECT_EQ(platform::WidenedDateFormat("M/d/yy"), "M/d/yyyy");
     EXPECT_EQ(platform::WidenedDateFormat("dd.MM.yy"), "dd.MM.yyyy");
     EXPECT_EQ(platform::WidenedDateFormat("yyyy/M/d"), "yyyy/M/d");
-    EXPECT_EQ(platform::WidenedDateFormat(QLocale(QLocale::English, QLocale::UnitedStates)
-                                              .dateFormat(QLocale::ShortFormat)),
-              "M/d/yyyy");
+    EXPECT_EQ(
+        platform::WidenedDateFormat(
+            QLocale(QLocale::English, QLocale::UnitedStates).dateFormat(QLocale::ShortFormat)),
+        "M/d/yyyy");
 }
 
 struct ParseCase {

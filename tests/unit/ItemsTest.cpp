@@ -97,8 +97,8 @@ TEST(AlarmDataDefaults, NewAlarmIsOnWithHintAndAutoRemoveAndEmptyTexts) {
     EXPECT_TRUE(alarm.EnabledHint);
     EXPECT_EQ(alarm.Action, 0);
     EXPECT_EQ(alarm.Type, 0);
-    for (const QString& text : {alarm.Date, alarm.Time, alarm.Interval, alarm.Path,
-                                alarm.HintText, alarm.Music, alarm.Image}) {
+    for (const QString& text : {alarm.Date, alarm.Time, alarm.Interval, alarm.Path, alarm.HintText,
+                                alarm.Music, alarm.Image}) {
         EXPECT_TRUE(text.isEmpty());
     }
 }

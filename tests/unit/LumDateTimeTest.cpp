@@ -5,7 +5,8 @@
 namespace {
 
 TDateTime At(int y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s, double ms = 0) {
-    return TDateTime(EncodeDate(y, mo, d) + (((h * 60.0 + mi) * 60.0 + s) * 1000.0 + ms) / 86400000.0);
+    return TDateTime(EncodeDate(y, mo, d) +
+                     (((h * 60.0 + mi) * 60.0 + s) * 1000.0 + ms) / 86400000.0);
 }
 
 TLumDateTime Decode(TDateTime value) {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, DecodeTest,
     ::testing::Values(
         DecodeCase{"MillisecondDropped", At(2011, 6, 18, 12, 30, 5, 999), 2011, 6, 18, 12, 30, 5},
-        DecodeCase{"RoundsUpIntoNextSecond", At(2011, 6, 18, 12, 30, 5, 999.6), 2011, 6, 18, 12, 30, 6},
+        DecodeCase{"RoundsUpIntoNextSecond", At(2011, 6, 18, 12, 30, 5, 999.6), 2011, 6, 18, 12, 30,
+                   6},
         DecodeCase{"RoundsIntoNextDay", At(2011, 6, 18, 23, 59, 59, 999.7), 2011, 6, 19, 0, 0, 0},
         DecodeCase{"Zero", TDateTime(0.0), 1899, 12, 30, 0, 0, 0},
         DecodeCase{"PureTime", At(1899, 12, 30, 7, 8, 9), 1899, 12, 30, 7, 8, 9},

@@ -83,7 +83,8 @@ TEST(RealMessageBoxes, OnlyOkAnswersTrue) {
     };
     const Case cases[] = {
         {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
-        {"EnterOnTheDefault", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+        {"EnterOnTheDefault", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         false},
         {"CloseButton", [](QMessageBox* box) { box->close(); }, false},
         {"ClickOk",
          [](QMessageBox* box) { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); },
@@ -172,8 +173,10 @@ TEST(ShellOpen, StartsAProgramWithItsParametersAndFolder) {
     QTemporaryDir dir;
     const QString script = dir.filePath("record.sh");
     const QString output = dir.filePath("out.txt");
-    WriteFile(script, "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$(pwd)\" > \"$0.tmp\"\n"
-                      "mv \"$0.tmp\" \"" + output.toUtf8() + "\"\n");
+    WriteFile(script,
+              "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$(pwd)\" > \"$0.tmp\"\n"
+              "mv \"$0.tmp\" \"" +
+                  output.toUtf8() + "\"\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_GT(lum::ShellOpen(script, "first \"second arg\"", QDir::tempPath()), 32);
     QElapsedTimer waited;
@@ -221,7 +224,8 @@ TEST(ShellOpen, AddressesGoToTheDesktopAndNonsenseFails) {
 TEST(AppPath, IsTheExecutablesFolderWithASeparator) {
     const QString path = lum::GetAppPath();
     EXPECT_TRUE(path.endsWith('/'));
-    EXPECT_EQ(QDir(path).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    EXPECT_EQ(QDir(path).canonicalPath(),
+              QDir(QCoreApplication::applicationDirPath()).canonicalPath());
 }
 
 TEST(WriteLog, RecordsAreSeparatedByOneEmptyLine) {

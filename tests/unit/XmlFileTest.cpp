@@ -135,18 +135,21 @@ TEST_F(XmlFileTest, ChildValuesOfMissingAndEmptyChildrenAreEmpty) {
 TEST_F(XmlFileTest, SavedFileIsIndentedWithOneTabPerLevel) {
     ProbeFile file;
     file.FileName = PathOf("indent.xml");
-    WriteFile(file.FileName, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><a><b>1</b></a></Root>");
+    WriteFile(file.FileName,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><a><b>1</b></a></Root>");
     file.Load();
     file.Save();
     EXPECT_EQ(ReadFile(file.FileName),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>\n\t<a>\n\t\t<b>1</b>\n\t</a>\n</Root>\n");
+              "<?xml version=\"1.0\" "
+              "encoding=\"UTF-8\"?>\n<Root>\n\t<a>\n\t\t<b>1</b>\n\t</a>\n</Root>\n");
 }
 
 TEST(CreateXmlFile, WritesThreeLinesInTheCodePage) {
     QTemporaryDir dir;
     const QString path = dir.filePath("minimal.xml");
     lum::CreateXmlFile(path, "Root", "GB2312");
-    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<Root>\r\n</Root>\r\n");
+    EXPECT_EQ(ReadFile(path),
+              "<?xml version=\"1.0\" encoding=\"GB2312\" ?>\r\n<Root>\r\n</Root>\r\n");
     ProbeFile file;
     file.FileName = path;
     file.Load();  // and it reads as an empty document
