@@ -100,7 +100,7 @@ BENCHMARK(AlarmFileSetData)->Arg(10000)->Unit(benchmark::kMillisecond);
 void AlarmFileSerialise(benchmark::State& state) {
     LoadedBenchFile loaded(int(state.range(0)));
     for (auto _ : state) {
-        loaded.benchmark::DoNotOptimize(data.XMLDoc->SaveToBytes());
+        benchmark::DoNotOptimize(loaded.data.XMLDoc->SaveToBytes());
     }
 }
 BENCHMARK(AlarmFileSerialise)->Arg(10000)->Unit(benchmark::kMillisecond);
