@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/Connectivity.h"
 #include "platform/DateTimeText.h"
 #include "platform/ProgramLocation.h"
 #include "platform/SystemBackend.h"
@@ -81,7 +82,8 @@ bool GetOnBootRun(const UnicodeString& Name, const UnicodeString& Command) {
 }
 
 UnicodeString GetAppPath() {
-    return QFileInfo(platform::ExecutableFilePath()).absolutePath() + QDir::separator();
+    const QString folder = QFileInfo(platform::ExecutableFilePath()).absolutePath();
+    return QDir::toNativeSeparators(folder) + QDir::separator();
 }
 
 void WriteLog(const UnicodeString& Source, const UnicodeString& Message) {
@@ -95,6 +97,16 @@ void WriteLog(const UnicodeString& Source, const UnicodeString& Message) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         file.write(ToAnsi(record));  // a log that cannot be written loses the record silently
     }
+}
+
+// --- Connectivity test ---
+
+bool CheckNetPass(const UnicodeString& Address) {
+    return platform::CheckNetPass(Address);
+}
+
+bool CheckInternetConnection(const UnicodeString& Address) {
+    return platform::CheckInternetConnection(Address);
 }
 
 }  // namespace lum

@@ -49,4 +49,12 @@ UnicodeString GetAppPath();
 // Appends a record (time, source, message) to "debug_log.txt" in the program folder.
 void WriteLog(const UnicodeString& Source, const UnicodeString& Message);
 
+// --- Connectivity test ---
+
+// True when a connection to the web address's server could be made. Blocks the calling thread
+// for as long as the attempt takes (bounded on Linux); meant for a worker thread.
+bool CheckNetPass(const UnicodeString& Address);
+// The same test through the system's wide-character call where there is one.
+bool CheckInternetConnection(const UnicodeString& Address);
+
 }  // namespace lum

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/BaseTypes.h"
+
+class QLibrary;
+class QWidget;
 
 namespace lum {
 
@@ -64,6 +72,59 @@ public:
 
 private:
     std::vector<T*> FItems;
+};
+
+// A dynamically loaded library, held for the lifetime of the object: loaded by the
+// constructor, freed by the destructor. A failed load leaves an empty holder that finds no
+// function. Raises nothing.
+class TDll final {
+public:
+    // An empty name loads nothing.
+    explicit TDll(const UnicodeString& FileName);
+    ~TDll();
+    // A copy would free the library twice.
+    TDll(const TDll&) = delete;
+    TDll& operator=(const TDll&) = delete;
+
+    // True while a library is held (the handle is not null).
+    explicit operator bool() const { return FHandle != nullptr; }
+    // The exported function of that name; null when absent or when nothing is loaded.
+    QFunctionPointer GetProcAddress(const AnsiString& Name) const;
+
+private:
+    std::unique_ptr<QLibrary> FHandle;
+};
+
+// A 32-bit millisecond tick count and a sleep: the real ones by default, a test's own in tests.
+struct TTickClock {
+    std::function<std::uint32_t()> GetTickCount;
+    std::function<void(unsigned int Milliseconds)> Sleep;
+
+    static TTickClock System();
+};
+
+// Shows a form and destroys it no earlier than a given time after it was shown.
+class TDelayShowForm final {
+public:
+    // Takes ownership of the form; nothing is shown yet. Until Show the wait counts from here.
+    explicit TDelayShowForm(QWidget* Form, TTickClock Clock = TTickClock::System());
+    ~TDelayShowForm();
+    TDelayShowForm(const TDelayShowForm&) = delete;
+    TDelayShowForm& operator=(const TDelayShowForm&) = delete;
+
+    // Shows the form (non-modal) and paints it at once; notes the tick count in every case.
+    void Show();
+    // Sleeps, without dispatching messages, until Milliseconds have passed since Show, then
+    // destroys the form. The difference is taken in 32-bit unsigned arithmetic, so a wrap of
+    // the tick counter in between still gives the right wait.
+    void Free(unsigned long Milliseconds);
+
+    QWidget* Form() const { return FForm.get(); }
+
+private:
+    TTickClock FClock;
+    std::uint32_t FStartTick;
+    std::unique_ptr<QWidget> FForm;
 };
 
 }  // namespace lum

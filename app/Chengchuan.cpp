@@ -1,0 +1,56 @@
+// Program entry: the application object, the look, the main window, and the choice between
+// a normal start and the hidden start in the tray.
+
+#include <QApplication>
+
+#include "app/ErrorDisplay.h"
+#include "app/HiddenStart.h"
+#include "app/Itssys.h"
+#include "app/MainFormFM.h"
+#include "app/SingleInstance.h"
+#include "app/SkinCtrlDM.h"
+#include "platform/StartupInfo.h"
+
+namespace {
+
+int RunProgram(QApplication& application, bool startHidden, TSingleInstance& instance) {
+    TMainForm MainForm;
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, &MainForm,
+                     &TMainForm::trycn1Click);
+    QObject::connect(&MainForm, &TMainForm::TerminateRequested, &application,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    if (startHidden) {
+        MainForm.StartHidden();
+    } else {
+        MainForm.show();
+    }
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("chengchuan-timer"));
+    // Only Exit ends the program: closing the window, or the last box, leaves it in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const platform::StartupInfo startup = platform::CurrentStartupInfo();
+    const bool startHidden = IsHiddenStart(startup.ArgumentText, startup.ShowCommand);
+    // A second program would fire every alarm twice: hand over to the running one and end.
+    TSingleInstance instance(TSingleInstance::UserServerName());
+    if (!instance.Claim(!startHidden)) {
+        return 0;
+    }
+    ProductConstants();  // built, and a bad site address reported, before any window exists
+    TSkinCtrlModule SkinCtrlModule(application);
+
+    try {
+        return RunProgram(application, startHidden, instance);
+    } catch (const Exception& error) {
+        ShowError(error.Message);
+    } catch (const std::exception& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    return 1;
+}

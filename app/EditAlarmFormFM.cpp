@@ -1,0 +1,208 @@
+#include "app/EditAlarmFormFM.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include "app/FormBuilder.h"
+#include "platform/DateTimeText.h"
+#include "platform/SystemBackend.h"
+
+namespace {
+
+QDateTime Now() {
+    return platform::Backend().CurrentDateTime();
+}
+
+// Characters `from` and `from + 1` of the text as a number, blanks counting as zeros.
+int TwoDigits(const QString& text, qsizetype from, bool& ok) {
+    int value = 0;
+    for (qsizetype i = from; i < from + 2; ++i) {
+        const QChar c = i < text.size() ? text[i] : QChar(u' ');
+        if (c == u' ') {
+            value *= 10;
+        } else if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c.unicode() - u'0');
+        } else {
+            ok = false;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+QStringList FileDialogFilters(const QString& pipeSeparatedFilter) {
+    const QStringList parts = pipeSeparatedFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == QStringLiteral("*.*")) {
+                pattern = QStringLiteral("*");
+            }
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+    }
+    return filters;
+}
+
+QTime TimeFromEditText(const QString& text) {
+    bool ok = text.size() <= 8;
+    const int hour = TwoDigits(text, 0, ok);
+    const int minute = TwoDigits(text, 3, ok);
+    const int second = TwoDigits(text, 6, ok);
+    const QTime time(hour, minute, second);
+    return ok && time.isValid() ? time : QTime(0, 0);
+}
+
+TEditAlarmForm::TEditAlarmForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    TFormBuilder form(this, QStringLiteral("EditAlarmForm"), QSize(377, 233));
+    setWindowTitle(QStringLiteral("EditAlarmForm"));
+
+    crbEnabledAlarm = form.CheckBox("crbEnabledAlarm", QStringLiteral("开启定时"), {16, 8, 89, 25});
+    crbEnabledAlarm->setChecked(true);
+    lblShowTime = form.Label("lblShowTime", {}, {135, 15});
+
+    edtDate = form.Add<QDateEdit>("edtDate", {16, 39, 105, 18});
+    edtDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    edtDate->setMinimumDate(QDate(100, 1, 1));
+    edtDate->setCalendarPopup(true);
+    edtDate->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+    edtDate->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    edtDate->calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    edtDate->setDate(Now().date());
+
+    edtTime = form.Add<QTimeEdit>("edtTime", {135, 39, 83, 18});
+    edtTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    edtTime->setTime(QTime(0, 0));
+
+    cbbActive = form.Add<QComboBox>("cbbActive", {240, 38, 123, 20});
+    cbbActive->addItems({QStringLiteral("无动作"), QStringLiteral("关闭计算机"),
+                         QStringLiteral("重启计算机"), QStringLiteral("注销用户"),
+                         QStringLiteral("打开网站或网址"), QStringLiteral("打开程序或文件")});
+    cbbActive->setCurrentIndex(0);
+
+    lbl4 = form.Label("lbl4", QStringLiteral("文件路径或网址（网址用http://开头）"), {16, 72});
+    edtPath = form.Add<QLineEdit>("edtPath", {16, 89, 273, 18});
+    btnOpenDialog = form.Button("btnOpenDialog", QStringLiteral("浏览"), {304, 87, 59, 25});
+    crbEnabledHint = form.CheckBox("crbEnabledHint", QStringLiteral("开启提示"), {16, 123, 81, 25});
+    crbEnabledHint->setChecked(true);
+    crbAutoRemove = form.CheckBox("crbAutoRemove", QStringLiteral("自动删除"), {190, 123, 81, 25});
+    crbAutoRemove->setChecked(true);
+    lbl5 = form.Label("lbl5", QStringLiteral("文本"), {16, 157});
+    edtHintText = form.Add<QLineEdit>("edtHintText", {57, 154, 306, 18});
+    edtHintText->setText(QStringLiteral("时间到!"));
+    btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 191, 59, 25});
+    btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 191, 59, 25});
+    // The label's line is taller than the 17 pixels above the path box in a CJK font; kept
+    // above the box, its text is not cut off.
+    lbl4->raise();
+
+    dlgOpen1 = new QFileDialog(this);
+    dlgOpen1->setObjectName(QStringLiteral("dlgOpen1"));
+    dlgOpen1->setFileMode(QFileDialog::ExistingFile);
+    dlgOpen1->setNameFilters(FileDialogFilters(QStringLiteral("*.exe|*.exe|*.*|*.*")));
+
+    ShowTimeTimer = new QTimer(this);
+    ShowTimeTimer->setObjectName(QStringLiteral("ShowTimeTimer"));
+    ShowTimeTimer->setInterval(500);
+
+    connect(btnOK, &QPushButton::clicked, this, &TEditAlarmForm::btnOKClick);
+    connect(btnChange, &QPushButton::clicked, this, &TEditAlarmForm::btnChangeClick);
+    connect(btnOpenDialog, &QPushButton::clicked, this, &TEditAlarmForm::btnOpenDialogClick);
+    connect(ShowTimeTimer, &QTimer::timeout, this, &TEditAlarmForm::ShowTimeTimerTimer);
+    ShowTimeTimer->start();
+}
+
+TEditAlarmForm::~TEditAlarmForm() = default;
+
+bool TEditAlarmForm::AddAlarm(TAlarmData* record) {
+    ShowTimeTimerTimer();
+    setWindowTitle(QStringLiteral("添加定时"));
+    InitTime();
+    if (RunModal()) {
+        SaveAlarm(record);
+    }
+    return FAccepted;
+}
+
+bool TEditAlarmForm::EditAlarm(TAlarmData* record) {
+    ShowTimeTimerTimer();
+    setWindowTitle(QStringLiteral("编辑定时"));
+    LoadAlarm(record);
+    if (RunModal()) {
+        SaveAlarm(record);
+    }
+    return FAccepted;
+}
+
+bool TEditAlarmForm::RunModal() {
+    FAccepted = false;
+    exec();
+    return FAccepted;
+}
+
+void TEditAlarmForm::InitTime() {
+    const QTime now = Now().time();
+    edtTime->setTime(QTime(now.hour(), now.minute(), 0));
+}
+
+void TEditAlarmForm::LoadAlarm(TAlarmData* record) {
+    edtDate->setDate(StrToDateTime(record->Date).ToQDateTime().date());
+    edtTime->setTime(TimeFromEditText(record->Time));
+    crbEnabledAlarm->setChecked(record->Enabled);
+    crbAutoRemove->setChecked(record->AutoRemove);
+    // A code outside the list selects nothing; OK then stores -1, which means no action.
+    cbbActive->setCurrentIndex(
+        record->Action >= 0 && record->Action < cbbActive->count() ? record->Action : -1);
+    edtPath->setText(record->Path);
+    crbEnabledHint->setChecked(record->EnabledHint);
+    edtHintText->setText(record->HintText);
+}
+
+void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
+    const QDate date = edtDate->date();
+    record->Date = DateToStr(EncodeDate(date.year(), unsigned(date.month()), unsigned(date.day())));
+    record->Time = edtTime->time().toString(QStringLiteral("HH:mm:ss"));
+    record->Enabled = crbEnabledAlarm->isChecked();
+    record->AutoRemove = crbAutoRemove->isChecked();
+    record->Action = std::int16_t(cbbActive->currentIndex());
+    record->Type = 0;
+    record->Interval = QStringLiteral("0:0");
+    record->Path = edtPath->text();
+    record->EnabledHint = crbEnabledHint->isChecked();
+    record->HintText = edtHintText->text();
+    record->Music.clear();
+    record->Image.clear();
+}
+
+void TEditAlarmForm::btnOKClick() {
+    FAccepted = true;
+    accept();
+}
+
+void TEditAlarmForm::btnChangeClick() {
+    FAccepted = false;
+    reject();
+}
+
+void TEditAlarmForm::btnOpenDialogClick() {
+    if (dlgOpen1->exec() == QDialog::Accepted && !dlgOpen1->selectedFiles().isEmpty()) {
+        edtPath->setText(QDir::toNativeSeparators(dlgOpen1->selectedFiles().constFirst()));
+    }
+}
+
+void TEditAlarmForm::ShowTimeTimerTimer() {
+    lblShowTime->setText(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    lblShowTime->adjustSize();
+}

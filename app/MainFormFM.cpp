@@ -1,0 +1,363 @@
+#include "app/MainFormFM.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTime>
+#include <QTimer>
+#include <QTreeView>
+
+#include "app/AboutFormFM.h"
+#include "app/AlarmListModel.h"
+#include "app/AlarmMatch.h"
+#include "app/EditAlarmFormFM.h"
+#include "app/ErrorDisplay.h"
+#include "app/FormBuilder.h"
+#include "app/Itssys.h"
+#include "app/OptionFormFM.h"
+#include "app/SkinCtrlDM.h"
+#include "lum/Lumbase.h"
+#include "platform/SystemBackend.h"
+
+namespace {
+
+constexpr int CheckerIntervalMSecs = 500;
+constexpr int TickOffsetMSecs = 20;
+// A tick this late into its half second has drifted (clock change, busy loop): realign.
+constexpr int LateTickMSecs = 150;
+
+}  // namespace
+
+int MSecsToAlignedTick(int msecOfSecond) {
+    const int delay =
+        ((TickOffsetMSecs - msecOfSecond) % CheckerIntervalMSecs + CheckerIntervalMSecs) %
+        CheckerIntervalMSecs;
+    return delay == 0 ? CheckerIntervalMSecs : delay;
+}
+
+TMainForm::TMainForm(TMainFormSettings settings)
+    : FAlarmFileName(settings.AlarmFileName.isEmpty() ? AlarmFilePath()
+                                                      : std::move(settings.AlarmFileName)),
+      FTrayAvailable(std::move(settings.TrayAvailable)) {
+    BuildControls();
+
+    FAlarm.DataFile->FileName = FAlarmFileName;
+    FAlarm.OnError = [this](const UnicodeString& message) { ShowCheckerProblem(message); };
+    RefreshList();
+    // The first check runs before the window is registered as the owner of boxes, so a
+    // reminder due at this moment is shown without an owner.
+    FAlarm.Check();
+    lum::SetMainForm(this);
+}
+
+TMainForm::~TMainForm() {
+    if (lum::MainForm() == this) {
+        lum::SetMainForm(nullptr);
+    }
+}
+
+void TMainForm::BuildControls() {
+    TFormBuilder form(this, QStringLiteral("MainForm"), QSize(532, 323));
+    setWindowTitle(ApplicationTitle());
+    setWindowIcon(TSkinCtrlModule::ProgramIcon());
+
+    bsSkinPanel2 = form.Add<QFrame>("bsSkinPanel2", {0, 0, 532, 76});
+    // The banner of the online start-up goes into this panel, right of the buttons.
+    btnAbout = form.Button("btnAbout", QStringLiteral("关于"), {12, 11, 66, 25}, bsSkinPanel2);
+    btnOption = form.Button("btnOption", QStringLiteral("选项"), {92, 11, 66, 25}, bsSkinPanel2);
+    btnExit = form.Button("btnExit", QStringLiteral("退出"), {172, 11, 66, 25}, bsSkinPanel2);
+    btnAdd = form.Button("btnAdd", QStringLiteral("添加"), {12, 42, 66, 25}, bsSkinPanel2);
+    btnEdit = form.Button("btnEdit", QStringLiteral("编辑"), {92, 42, 66, 25}, bsSkinPanel2);
+    btnRemove = form.Button("btnRemove", QStringLiteral("删除"), {172, 42, 66, 25}, bsSkinPanel2);
+    setTabOrder(btnAdd, btnEdit);
+    setTabOrder(btnEdit, btnRemove);
+    setTabOrder(btnRemove, btnOption);
+    setTabOrder(btnOption, btnAbout);
+    setTabOrder(btnAbout, btnExit);
+
+    lvAlarmList = form.Add<QTreeView>("lvAlarmList", {0, 76, 532, 323 - 76});
+    FListModel = new TAlarmListModel(this);
+    lvAlarmList->setModel(FListModel);
+    lvAlarmList->setFont(TSkinCtrlModule::ListFont());
+    lvAlarmList->setRootIsDecorated(false);
+    lvAlarmList->setItemsExpandable(false);
+    lvAlarmList->setUniformRowHeights(true);
+    lvAlarmList->setAllColumnsShowFocus(true);
+    lvAlarmList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvAlarmList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvAlarmList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvAlarmList->header()->setStretchLastSection(false);
+    lvAlarmList->header()->setSectionsMovable(false);
+    for (int column = 0; column < FListModel->columnCount(); ++column) {
+        lvAlarmList->header()->resizeSection(column, AlarmListColumns[column].Width);
+    }
+    lvAlarmList->viewport()->installEventFilter(this);
+
+    trycn1 = new QSystemTrayIcon(TSkinCtrlModule::ProgramIcon(), this);
+    trycn1->setObjectName(QStringLiteral("trycn1"));
+    trycn1->show();
+
+    tmrGetTime = new QTimer(this);
+    tmrGetTime->setObjectName(QStringLiteral("tmrGetTime"));
+    tmrGetTime->setTimerType(Qt::PreciseTimer);
+
+    connect(btnAdd, &QPushButton::clicked, this, &TMainForm::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TMainForm::btnEditClick);
+    connect(btnRemove, &QPushButton::clicked, this, &TMainForm::btnRemoveClick);
+    connect(btnAbout, &QPushButton::clicked, this, &TMainForm::btnAboutClick);
+    connect(btnOption, &QPushButton::clicked, this, &TMainForm::btnOptionClick);
+    connect(btnExit, &QPushButton::clicked, this, &TMainForm::btnExitClick);
+    connect(trycn1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                    trycn1Click();
+                }
+            });
+    connect(tmrGetTime, &QTimer::timeout, this, &TMainForm::tmrGetTimeTimer);
+    ScheduleNextTick();
+
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+std::unique_ptr<TAlarmDataFile> TMainForm::LoadAlarmFile() const {
+    auto file = std::make_unique<TAlarmDataFile>();
+    file->FileName = FAlarmFileName;
+    file->Load();
+    return file;
+}
+
+void TMainForm::RefreshList() {
+    // One read serves both: the checker reloads, and the rows are made from what it read.
+    // So the list always shows what the checker works on, and a file that does not read
+    // leaves the checker unable to save over it.
+    FAlarm.LoadAlarms();
+    const lum::TItems<TAlarmData>& items = *FAlarm.DataFile->Items;
+    std::vector<TAlarmData> alarms;
+    alarms.reserve(size_t(items.GetCount()));
+    for (int i = 0; i < items.GetCount(); ++i) {
+        alarms.push_back(*items.GetItem(i));
+    }
+    FListModel->SetAlarms(std::move(alarms));
+}
+
+int TMainForm::SelectedRow() const {
+    const QModelIndexList rows = lvAlarmList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void TMainForm::ChangeShownAlarm(int row, const TAlarmData& shown,
+                                 const std::function<void(lum::TItems<TAlarmData>&, int)>& change) {
+    const std::unique_ptr<TAlarmDataFile> file = LoadAlarmFile();
+    const int position = FindShownAlarm(*file->Items, shown, row);
+    if (position < 0) {
+        RefreshList();
+        lum::HintBox(QStringLiteral("第 %1 行的定时已不在定时列表中（可能刚刚被执行或删除），"
+                                    "没有做任何更改。\n文件：%2")
+                         .arg(row + 1)
+                         .arg(FAlarmFileName),
+                     ApplicationTitle(), this);
+        return;
+    }
+    change(*file->Items, position);
+    file->Save();
+    RefreshList();
+}
+
+void TMainForm::btnAddClick() {
+    RunShowingErrors([this] {
+        auto record = std::make_unique<TAlarmData>();
+        TEditAlarmForm dialog(this);
+        if (!dialog.AddAlarm(record.get())) {
+            return;
+        }
+        const std::unique_ptr<TAlarmDataFile> file = LoadAlarmFile();
+        file->Items->Add(record.release());
+        file->Save();
+        RefreshList();
+    });
+}
+
+void TMainForm::ForSelectedAlarm(
+    const std::function<void(int row, const TAlarmData& shown)>& command) {
+    const int row = SelectedRow();
+    if (row < 0) {
+        return;
+    }
+    RunShowingErrors([&] {
+        // A copy of the row's alarm as shown: the list may be refreshed while the command's
+        // dialog or question is open.
+        const TAlarmData shown = FListModel->AlarmAt(row);
+        command(row, shown);
+    });
+}
+
+void TMainForm::btnEditClick() {
+    ForSelectedAlarm([this](int row, const TAlarmData& shown) {
+        TAlarmData edited = shown;
+        TEditAlarmForm dialog(this);
+        bool accepted = false;
+        try {
+            accepted = dialog.EditAlarm(&edited);
+        } catch (const EConvertError& error) {
+            throw Exception(QStringLiteral("第 %1 个定时的日期无法识别，不能编辑：%2\n文件：%3")
+                                .arg(row + 1)
+                                .arg(error.Message, FAlarmFileName));
+        }
+        if (accepted) {
+            ChangeShownAlarm(row, shown, [&edited](lum::TItems<TAlarmData>& items, int position) {
+                *items.GetItem(position) = edited;
+            });
+        }
+    });
+}
+
+void TMainForm::btnRemoveClick() {
+    ForSelectedAlarm([this](int row, const TAlarmData& shown) {
+        const QString question =
+            QStringLiteral("删除定时 ") + QString::asprintf("%i", row + 1) + QStringLiteral("么？");
+        if (!lum::AskBox(question, QStringLiteral("询问"), this)) {
+            return;
+        }
+        ChangeShownAlarm(row, shown, [](lum::TItems<TAlarmData>& items, int position) {
+            items.Delete(position, true);
+        });
+    });
+}
+
+void TMainForm::btnAboutClick() {
+    RunShowingErrors([this] { lum::FormShowModal(new TAboutForm(this)); });
+}
+
+void TMainForm::btnOptionClick() {
+    RunShowingErrors([this] { lum::FormShowModal(new TOptionForm(this)); });
+}
+
+void TMainForm::btnExitClick() {
+    if (FListModel->rowCount() > 0 && !lum::AskBox(QStringLiteral("有定时任务，确定退出程序么？"),
+                                                   QStringLiteral("询问"), this)) {
+        return;
+    }
+    close();
+    Q_EMIT TerminateRequested();
+}
+
+void TMainForm::tmrGetTimeTimer() {
+    ScheduleNextTick();
+    trycn1MouseMove();
+    if (FAlarm.Busy) {
+        return;  // the previous tick's reminder box is still open further up the stack
+    }
+    RunShowingErrors([this] {
+        FAlarm.Check();
+        if (FAlarm.Changed) {
+            RefreshList();
+        }
+    });
+}
+
+void TMainForm::ScheduleNextTick() {
+    const int msecOfSecond = QTime::currentTime().msec();
+    const bool onTime =
+        (msecOfSecond - TickOffsetMSecs + 1000) % CheckerIntervalMSecs < LateTickMSecs;
+    if (tmrGetTime->isActive() && tmrGetTime->interval() == CheckerIntervalMSecs && onTime) {
+        return;
+    }
+    // The first interval runs to the aligned moment; the ticks after it follow every 500 ms.
+    tmrGetTime->start(onTime ? CheckerIntervalMSecs : MSecsToAlignedTick(msecOfSecond));
+}
+
+void TMainForm::FormCloseQuery(bool& canClose) {
+    canClose = false;
+    SendToTray();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() &&
+        TrayAvailable()) {
+        // Minimising sends the window to the tray; hidden once the state change is done.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                hide();
+            }
+        });
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvAlarmList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        btnEditClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TMainForm::TrayAvailable() const {
+    return FTrayAvailable ? FTrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TMainForm::SendToTray() {
+    if (TrayAvailable()) {
+        hide();
+    } else {
+        showMinimized();  // with no tray to come back from, the taskbar must keep the window
+    }
+}
+
+void TMainForm::StartHidden() {
+    FApplicationTag = 1;
+    if (TrayAvailable()) {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        hide();
+    } else {
+        showMinimized();
+    }
+}
+
+void TMainForm::trycn1Click() {
+    if (FApplicationTag == 1) {
+        // Normal state before the window maps, so it does not flash up minimised first.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        setVisible(true);
+        FApplicationTag = 0;
+    }
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::trycn1MouseMove() {
+    const QString hint =
+        platform::Backend().CurrentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (trycn1->toolTip() != hint) {
+        trycn1->setToolTip(hint);
+    }
+}
+
+void TMainForm::ShowCheckerProblem(const QString& message) {
+    // Shown without waiting for an answer, so the checker goes on with later seconds.
+    if (TrayAvailable() && trycn1->isVisible() && QSystemTrayIcon::supportsMessages()) {
+        trycn1->showMessage(ApplicationTitle(), message, QSystemTrayIcon::Warning);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, ApplicationTitle(), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// The main window: the alarm list as stored in the alarm file, the five commands, the tray
+// icon and the checker that a precise half-second timer drives.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "alarm/Alarm.h"
+
+class QFrame;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+class QTreeView;
+class TAlarmListModel;
+
+// How long to wait from a moment `msecOfSecond` milliseconds into its second until the next
+// checker tick, which falls 20 ms after a half-second boundary: an alarm is then carried out
+// early in its second instead of up to half a second late.
+int MSecsToAlignedTick(int msecOfSecond);
+
+struct TMainFormSettings {
+    // The alarm file; the program's own (AlarmFilePath()) when empty.
+    QString AlarmFileName;
+    // Whether the desktop offers a notification area; the system is asked when unset.
+    std::function<bool()> TrayAvailable;
+};
+
+class TMainForm final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainForm)
+
+public:
+    // Builds the window, shows the file's alarms and carries out those due at this moment.
+    // A file that does not load raises its error from here.
+    explicit TMainForm(TMainFormSettings settings = {});
+    ~TMainForm() override;
+
+    // Makes the checker reload the file and rebuilds the list from what it read.
+    void RefreshList();
+    // The hidden start: only the tray icon shows. Without a notification area the window is
+    // minimised instead, so that it can always be reached.
+    void StartHidden();
+    // Brings the window back from the tray (tray click, or a second start of the program).
+    void trycn1Click();
+    // Sets the tray icon's hint to the current date and time, "yyyy-mm-dd hh:mm".
+    void trycn1MouseMove();
+
+    // 1 from a hidden start until the window is first brought back, 0 otherwise.
+    int ApplicationTag() const { return FApplicationTag; }
+    const QString& AlarmFileName() const { return FAlarmFileName; }
+
+Q_SIGNALS:
+    // Exit was confirmed: the application is to end.
+    void TerminateRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnAddClick();
+    void btnEditClick();
+    void btnRemoveClick();
+    void btnAboutClick();
+    void btnOptionClick();
+    void btnExitClick();
+    void tmrGetTimeTimer();
+    void FormCloseQuery(bool& canClose);
+
+    void BuildControls();
+    int SelectedRow() const;
+    // Runs an Edit or Remove command on the selected row, if any, with its alarm as shown.
+    void ForSelectedAlarm(const std::function<void(int row, const TAlarmData& shown)>& command);
+    std::unique_ptr<TAlarmDataFile> LoadAlarmFile() const;
+    // Loads the file, finds the alarm that `row` showed as `shown`, lets `change` act on its
+    // position, saves and refreshes. When the alarm is gone, changes nothing and says so.
+    void ChangeShownAlarm(int row, const TAlarmData& shown,
+                          const std::function<void(lum::TItems<TAlarmData>&, int)>& change);
+    bool TrayAvailable() const;
+    void SendToTray();
+    void ShowCheckerProblem(const QString& message);
+    void ScheduleNextTick();
+
+    QFrame* bsSkinPanel2 = nullptr;
+    QPushButton* btnAbout = nullptr;
+    QPushButton* btnOption = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnRemove = nullptr;
+    QTreeView* lvAlarmList = nullptr;
+    TAlarmListModel* FListModel = nullptr;
+    QSystemTrayIcon* trycn1 = nullptr;
+    QTimer* tmrGetTime = nullptr;
+
+    TAlarm FAlarm;
+
+    QString FAlarmFileName;
+    std::function<bool()> FTrayAvailable;
+    int FApplicationTag = 0;
+};

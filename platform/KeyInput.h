@@ -1,0 +1,19 @@
+#pragma once
+
+// Synthetic key strokes through the system's input queue, and the state of a key, named by
+// the Windows virtual-key codes the library's callers use ('A' to 'Z', '0' to '9', 0x11 for
+// Control, ...). One implementation per operating system; on Linux the XTest extension of the
+// X server named by DISPLAY.
+
+namespace platform {
+
+// One key event each: 1 when the system accepted it, 0 when it refused it, when there is no
+// display to send it to, or when the key has no counterpart on this system.
+int SendKeyDown(unsigned short virtualKey);
+int SendKeyUp(unsigned short virtualKey);
+
+// True when the key (or mouse button, for the codes 1, 2 and 4) is down as the system sees it
+// now; false as well when there is no display to ask.
+bool IsKeyDown(unsigned short virtualKey);
+
+}  // namespace platform

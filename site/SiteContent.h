@@ -1,0 +1,48 @@
+#pragma once
+
+// What the reference service site serves, read from its data folder on every request (so a
+// deployer may edit the folder while the site runs):
+//
+//   products.ini   one section per product identifier, key "release_date" = YYYY-MM-DD
+//   ad/<id>.ini    the banner configuration of product <id>; "{{site}}" in it stands for the
+//                  site's own base address, as the request reached it
+//   files/         pictures and pages, served as they are below "/"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace site {
+
+class SiteContent final {
+public:
+    // Raises std::runtime_error naming the folder when it is not a folder.
+    explicit SiteContent(std::filesystem::path root);
+
+    // "1" when the release date kept for the product is later than the date in `version`,
+    // otherwise "0" (unknown product, or a date that does not read).
+    std::string VersionReply(const std::string& productId, const std::string& version) const;
+    // The product's banner configuration with "{{site}}" replaced; none when there is none.
+    std::optional<std::string> AdConfig(const std::string& productId,
+                                        const std::string& siteBase) const;
+    std::filesystem::path FilesFolder() const { return root_ / "files"; }
+
+    // Letters, digits, '_', '-' and '.', not starting with '.': never a path of its own.
+    static bool IsProductId(const std::string& text);
+    // A date written YYYY-MM-DD as the number YYYYMMDD; none when it is not a valid date.
+    static std::optional<int> ParseDate(std::string_view text);
+
+private:
+    std::filesystem::path root_;
+};
+
+// The pairs of a raw query ("id=a&&ver=b"), in order, split at '&' and the first '='; empty
+// pieces are skipped and nothing is decoded, as the program encodes nothing.
+std::vector<std::pair<std::string, std::string>> ParseQuery(std::string_view query);
+// The value of the first pair with that key; empty when there is none.
+std::string QueryValue(std::string_view query, std::string_view key);
+
+}  // namespace site

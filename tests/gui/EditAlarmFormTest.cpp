@@ -1,0 +1,260 @@
+// The alarm editor: its add defaults, what it loads and writes, browsing and the clock.
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include "AlarmFixtures.h"
+#include "FakeBackend.h"
+#include "GuiTestSupport.h"
+#include "app/EditAlarmFormFM.h"
+#include "platform/DateTimeText.h"
+
+using namespace guitest;
+using testsupport::MakeAlarm;
+
+namespace {
+
+class EditAlarmForm : public ::testing::Test {
+protected:
+    EditAlarmForm() { platform::SetShortDateFormat("yyyy/M/d"); }
+
+    testsupport::ScopedFakeBackend Fake;
+    TEditAlarmForm Dialog{nullptr};
+
+    template <class T>
+    T* Control(const char* name) {
+        return Child<T>(&Dialog, name);
+    }
+    // Runs `inside` once the dialog shows, then presses OK or Cancel.
+    void WhileOpen(std::function<void()> inside, bool ok) {
+        WhenModalShows<TEditAlarmForm>([this, inside, ok](TEditAlarmForm*) {
+            inside();
+            Click(Control<QPushButton>(ok ? "btnOK" : "btnChange"));
+        });
+    }
+    static TAlarmData Unusual() {
+        TAlarmData alarm = MakeAlarm("2027/3/9", "07:08:09", actOpenFile, false, false, "喝水");
+        alarm.Enabled = false;
+        alarm.Type = 3;
+        alarm.Interval = "5:30";
+        alarm.Path = "/usr/bin/true";
+        alarm.Music = "ring.wav";
+        alarm.Image = "face.png";
+        return alarm;
+    }
+};
+
+TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
+    EXPECT_EQ(Dialog.size(), QSize(377, 233));
+    EXPECT_EQ(Control<QCheckBox>("crbEnabledAlarm")->geometry(), QRect(16, 8, 89, 25));
+    EXPECT_EQ(Control<QDateEdit>("edtDate")->geometry(), QRect(16, 39, 105, 18));
+    EXPECT_EQ(Control<QTimeEdit>("edtTime")->geometry(), QRect(135, 39, 83, 18));
+    EXPECT_EQ(Control<QComboBox>("cbbActive")->geometry(), QRect(240, 38, 123, 20));
+    EXPECT_EQ(Control<QLineEdit>("edtPath")->geometry(), QRect(16, 89, 273, 18));
+    EXPECT_EQ(Control<QPushButton>("btnOpenDialog")->text(), "浏览");
+    EXPECT_EQ(Control<QLabel>("lbl4")->text(), "文件路径或网址（网址用http://开头）");
+    EXPECT_EQ(Control<QLabel>("lbl5")->text(), "文本");
+    EXPECT_EQ(Control<QPushButton>("btnOK")->geometry(), QRect(94, 191, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnChange")->geometry(), QRect(212, 191, 59, 25));
+    const QStringList actions = {"无动作",   "关闭计算机",     "重启计算机",
+                                 "注销用户", "打开网站或网址", "打开程序或文件"};
+    QStringList items;
+    for (int i = 0; i < Control<QComboBox>("cbbActive")->count(); ++i) {
+        items << Control<QComboBox>("cbbActive")->itemText(i);
+    }
+    EXPECT_EQ(items, actions);
+    QCalendarWidget* calendar = Control<QDateEdit>("edtDate")->calendarWidget();
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+}
+
+TEST_F(EditAlarmForm, AddStartsFromTheDefaultsAndWritesTheFixedValues) {
+    Fake->Now = QDateTime(QDate(2026, 12, 12), QTime(12, 34, 56));
+    WhileOpen(
+        [this] {
+            EXPECT_EQ(Dialog.windowTitle(), "添加定时");
+            EXPECT_EQ(Control<QDateEdit>("edtDate")->date(), QDate(2026, 12, 12));
+            EXPECT_EQ(Control<QTimeEdit>("edtTime")->text(), "12:34:00");
+            EXPECT_TRUE(Control<QCheckBox>("crbEnabledAlarm")->isChecked());
+            EXPECT_TRUE(Control<QCheckBox>("crbEnabledHint")->isChecked());
+            EXPECT_TRUE(Control<QCheckBox>("crbAutoRemove")->isChecked());
+            EXPECT_EQ(Control<QComboBox>("cbbActive")->currentText(), "无动作");
+            EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "");
+            EXPECT_EQ(Control<QLineEdit>("edtHintText")->text(), "时间到!");
+            EXPECT_EQ(Control<QLabel>("lblShowTime")->text(), "2026-12-12 12:34:56");
+        },
+        true);
+    TAlarmData record = Unusual();
+    ASSERT_TRUE(Dialog.AddAlarm(&record));
+    EXPECT_TRUE(record.Enabled);
+    EXPECT_EQ(record.Date, "2026/12/12");
+    EXPECT_EQ(record.Time, "12:34:00");
+    EXPECT_TRUE(record.AutoRemove);
+    EXPECT_EQ(record.Action, 0);
+    EXPECT_EQ(record.Type, 0);
+    EXPECT_EQ(record.Interval, "0:0");
+    EXPECT_EQ(record.Path, "");
+    EXPECT_TRUE(record.EnabledHint);
+    EXPECT_EQ(record.HintText, "时间到!");
+    EXPECT_TRUE(record.Music.isEmpty());
+    EXPECT_TRUE(record.Image.isEmpty());
+}
+
+TEST_F(EditAlarmForm, EditShowsTheRecordAndOkResetsTheFieldsWithoutControls) {
+    WhileOpen(
+        [this] {
+            EXPECT_EQ(Dialog.windowTitle(), "编辑定时");
+            EXPECT_EQ(Control<QDateEdit>("edtDate")->date(), QDate(2027, 3, 9));
+            EXPECT_EQ(Control<QTimeEdit>("edtTime")->text(), "07:08:09");
+            EXPECT_FALSE(Control<QCheckBox>("crbEnabledAlarm")->isChecked());
+            EXPECT_FALSE(Control<QCheckBox>("crbAutoRemove")->isChecked());
+            EXPECT_FALSE(Control<QCheckBox>("crbEnabledHint")->isChecked());
+            EXPECT_EQ(Control<QComboBox>("cbbActive")->currentIndex(), actOpenFile);
+            EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "/usr/bin/true");
+            EXPECT_EQ(Control<QLineEdit>("edtHintText")->text(), "喝水");
+        },
+        true);
+    TAlarmData record = Unusual();
+    ASSERT_TRUE(Dialog.EditAlarm(&record));
+    TAlarmData expected = Unusual();
+    expected.Type = 0;
+    expected.Interval = "0:0";
+    expected.Music.clear();
+    expected.Image.clear();
+    EXPECT_EQ(record.Date, "2027/3/9");
+    EXPECT_EQ(record.Time, "07:08:09");
+    EXPECT_EQ(record.Type, 0);
+    EXPECT_EQ(record.Interval, "0:0");
+    EXPECT_TRUE(record.Music.isEmpty() && record.Image.isEmpty());
+    EXPECT_EQ(record.Path, expected.Path);
+    EXPECT_EQ(record.HintText, expected.HintText);
+    EXPECT_EQ(record.Enabled, expected.Enabled);
+}
+
+TEST_F(EditAlarmForm, CancelLeavesTheRecordAsItWas) {
+    WhileOpen(
+        [this] {
+            Control<QCheckBox>("crbEnabledAlarm")->setChecked(true);
+            Control<QLineEdit>("edtHintText")->setText("改了");
+            Control<QComboBox>("cbbActive")->setCurrentIndex(1);
+        },
+        false);
+    TAlarmData record = Unusual();
+    EXPECT_FALSE(Dialog.EditAlarm(&record));
+    EXPECT_FALSE(record.Enabled);
+    EXPECT_EQ(record.HintText, "喝水");
+    EXPECT_EQ(record.Action, actOpenFile);
+    EXPECT_EQ(record.Music, "ring.wav");
+}
+
+TEST_F(EditAlarmForm, ClosingWithEscapeCountsAsCancel) {
+    WhenModalShows<TEditAlarmForm>(
+        [](TEditAlarmForm* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    TAlarmData record = Unusual();
+    EXPECT_FALSE(Dialog.EditAlarm(&record));
+    EXPECT_EQ(record.Type, 3);
+}
+
+TEST_F(EditAlarmForm, AnActionOutsideTheListSelectsNothingAndStoresNoAction) {
+    WhileOpen([this] { EXPECT_EQ(Control<QComboBox>("cbbActive")->currentIndex(), -1); }, true);
+    TAlarmData record = Unusual();
+    record.Action = 7;
+    ASSERT_TRUE(Dialog.EditAlarm(&record));
+    EXPECT_EQ(record.Action, -1);
+}
+
+TEST_F(EditAlarmForm, ADateThatDoesNotReadFailsBeforeTheDialogShows) {
+    TAlarmData record = Unusual();
+    record.Date = "12-31-2027";
+    EXPECT_THROW(Dialog.EditAlarm(&record), EConvertError);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(record.Date, "12-31-2027");
+}
+
+TEST_F(EditAlarmForm, APastDateIsStoredAsChosen) {
+    WhileOpen([this] { Control<QDateEdit>("edtDate")->setDate(QDate(1999, 1, 2)); }, true);
+    TAlarmData record;
+    ASSERT_TRUE(Dialog.AddAlarm(&record));
+    EXPECT_EQ(record.Date, "1999/1/2");
+}
+
+TEST_F(EditAlarmForm, TheClockLabelFollowsTheClock) {
+    Fake->Now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
+    WhileOpen(
+        [this] {
+            EXPECT_EQ(Control<QLabel>("lblShowTime")->text(), "2026-01-02 03:04:05");
+            Fake->Now = Fake->Now.addSecs(1);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this] { return Control<QLabel>("lblShowTime")->text() == "2026-01-02 03:04:06"; },
+                2000));
+        },
+        false);
+    TAlarmData record;
+    Dialog.AddAlarm(&record);
+    EXPECT_EQ(Control<QTimer>("ShowTimeTimer")->interval(), 500);
+}
+
+TEST_F(EditAlarmForm, BrowseWritesTheChosenFileAndKeepsTheTextOnCancel) {
+    QTemporaryDir folder;
+    const QString program = folder.filePath("run.exe");
+    testsupport::WriteFile(program, "x");
+    WhileOpen(
+        [this, &program] {
+            Control<QLineEdit>("edtPath")->setText("old");
+            WhenModalShows<QFileDialog>([](QFileDialog* files) { files->reject(); });
+            Click(Control<QPushButton>("btnOpenDialog"));
+            EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "old");
+
+            WhenModalShows<QFileDialog>([&program](QFileDialog* files) {
+                EXPECT_EQ(files->nameFilters(), QStringList({"*.exe (*.exe)", "*.* (*)"}));
+                // Typed into the name box, as a user would.
+                Child<QLineEdit>(files, "fileNameEdit")->setText(program);
+                QMetaObject::invokeMethod(files, "accept");
+            });
+            Click(Control<QPushButton>("btnOpenDialog"));
+            EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), program);
+        },
+        true);
+    TAlarmData record;
+    ASSERT_TRUE(Dialog.AddAlarm(&record));
+    EXPECT_EQ(record.Path, program);
+}
+
+TEST(FileDialogFilters, PairsBecomeNameFilters) {
+    EXPECT_EQ(FileDialogFilters("*.exe|*.exe|*.*|*.*"), QStringList({"*.exe (*.exe)", "*.* (*)"}));
+    EXPECT_EQ(FileDialogFilters("图片|*.png;*.jpg"), QStringList({"图片 (*.png *.jpg)"}));
+    EXPECT_EQ(FileDialogFilters(""), QStringList());
+}
+
+TEST(TimeEditText, ReadsTheDigitsAtTheirPlaces) {
+    const std::pair<const char*, QTime> cases[] = {
+        {"07:08:09", QTime(7, 8, 9)},
+        {"23:59:59", QTime(23, 59, 59)},
+        {" 7: 8: 9", QTime(7, 8, 9)},
+        {"07:08", QTime(7, 8, 0)},
+        {"", QTime(0, 0)},
+        {"7:08:09", QTime(0, 0)},
+        {"24:00:00", QTime(0, 0)},
+        {"12:60:00", QTime(0, 0)},
+        {"ab:cd:ef", QTime(0, 0)},
+        {"07:08:09 extra", QTime(0, 0)},
+    };
+    for (const auto& [text, time] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TimeFromEditText(text), time);
+    }
+}
+
+}  // namespace
