@@ -2,6 +2,8 @@
 // a normal start and the hidden start in the tray.
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include "app/ErrorDisplay.h"
 #include "app/HiddenStart.h"
@@ -9,6 +11,7 @@
 #include "app/MainFormFM.h"
 #include "app/SingleInstance.h"
 #include "app/SkinCtrlDM.h"
+#include "lum/LumThread.h"
 #include "platform/StartupInfo.h"
 
 namespace {
@@ -25,6 +28,15 @@ int RunProgram(QApplication& application, bool startHidden, TSingleInstance& ins
         MainForm.show();
     }
     return QApplication::exec();
+}
+
+// A connectivity probe or a download may still be under way at exit: let it end (each is
+// bounded by its time-outs) before the application object and Qt's globals go away.
+void WaitForBackgroundThreads() {
+    const QDeadlineTimer deadline(6000);
+    while (TLumThread::RunningCount() > 0 && !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
 }
 
 }  // namespace
@@ -46,7 +58,9 @@ int main(int argc, char* argv[]) {
     TSkinCtrlModule SkinCtrlModule(application);
 
     try {
-        return RunProgram(application, startHidden, instance);
+        const int exitCode = RunProgram(application, startHidden, instance);
+        WaitForBackgroundThreads();
+        return exitCode;
     } catch (const Exception& error) {
         ShowError(error.Message);
     } catch (const std::exception& error) {

@@ -20,6 +20,9 @@
 #include "app/Itssys.h"
 #include "app/OptionFormFM.h"
 #include "app/SkinCtrlDM.h"
+#include "lum/LumAdImage.h"
+#include "lum/LumCheckUpdate.h"
+#include "lum/LumThread.h"
 #include "lum/Lumbase.h"
 #include "platform/SystemBackend.h"
 
@@ -44,6 +47,7 @@ TMainForm::TMainForm(TMainFormSettings settings)
                                                       : std::move(settings.AlarmFileName)),
       FTrayAvailable(std::move(settings.TrayAvailable)) {
     BuildControls();
+    AdTimer->setInterval(settings.AdTimerInterval);
 
     FAlarm.DataFile->FileName = FAlarmFileName;
     FAlarm.OnError = [this](const UnicodeString& message) { ShowCheckerProblem(message); };
@@ -52,6 +56,7 @@ TMainForm::TMainForm(TMainFormSettings settings)
     // reminder due at this moment is shown without an owner.
     FAlarm.Check();
     lum::SetMainForm(this);
+    AdTimer->start();
 }
 
 TMainForm::~TMainForm() {
@@ -105,6 +110,16 @@ void TMainForm::BuildControls() {
     tmrGetTime->setObjectName(QStringLiteral("tmrGetTime"));
     tmrGetTime->setTimerType(Qt::PreciseTimer);
 
+    // The banner stays hidden until its first picture is in.
+    LumAdImage1 = new TLumAdImage(bsSkinPanel2);
+    LumAdImage1->setObjectName(QStringLiteral("LumAdImage1"));
+    LumAdImage1->setGeometry(285, 11, 220, 60);
+    LumAdImage1->SetAdInterval(6000);
+    LumCheckUpdate1 = new TLumCheckUpdate(this);
+    LumCheckUpdate1->setObjectName(QStringLiteral("LumCheckUpdate1"));
+    AdTimer = new QTimer(this);
+    AdTimer->setObjectName(QStringLiteral("AdTimer"));
+
     connect(btnAdd, &QPushButton::clicked, this, &TMainForm::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &TMainForm::btnEditClick);
     connect(btnRemove, &QPushButton::clicked, this, &TMainForm::btnRemoveClick);
@@ -118,6 +133,7 @@ void TMainForm::BuildControls() {
                 }
             });
     connect(tmrGetTime, &QTimer::timeout, this, &TMainForm::tmrGetTimeTimer);
+    connect(AdTimer, &QTimer::timeout, this, &TMainForm::AdTimerTimer);
     ScheduleNextTick();
 
     if (const QScreen* screen = this->screen()) {
@@ -360,4 +376,39 @@ void TMainForm::ShowCheckerProblem(const QString& message) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+}
+
+void TMainForm::AdTimerTimer() {
+    const TProductConstants& constants = ProductConstants();
+    if (!FProbe->FProbing) {
+        // Set here rather than by the probe, so a tick that comes before the thread runs
+        // cannot start a second probe.
+        FProbe->FProbing = true;
+        CreateLumThread([probe = FProbe, site = constants.SiteUrl] { ProbeSite(*probe, site); },
+                        false);
+    }
+    if (!FProbe->FSiteReachable) {
+        return;
+    }
+    AdTimer->stop();
+    // Neither is retried in this run; nothing of the online extras is shown as an error.
+    try {
+        LumAdImage1->SetAdUrl(constants.AdConfigUrl);
+        LumAdImage1->Execute();
+    } catch (...) {
+    }
+    try {
+        LumCheckUpdate1->ID = constants.CheckUpdateId;
+        LumCheckUpdate1->Version = constants.CheckUpdateVersion;
+        LumCheckUpdate1->Url = constants.CheckUpdateUrl;
+        LumCheckUpdate1->Goto = constants.CheckUpdateGoto;
+        LumCheckUpdate1->Execute();  // asks on this thread when the reply is in
+    } catch (...) {
+    }
+}
+
+void TMainForm::ProbeSite(TProbeFlags& flags, const QString& siteUrl) {
+    flags.FProbing = true;
+    flags.FSiteReachable = lum::CheckNetPass(siteUrl);
+    flags.FProbing = false;
 }

@@ -4,6 +4,7 @@
 // icon and the checker that a precise half-second timer drives.
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,8 @@ class QSystemTrayIcon;
 class QTimer;
 class QTreeView;
 class TAlarmListModel;
+class TLumAdImage;
+class TLumCheckUpdate;
 
 // How long to wait from a moment `msecOfSecond` milliseconds into its second until the next
 // checker tick, which falls 20 ms after a half-second boundary: an alarm is then carried out
@@ -26,6 +29,8 @@ struct TMainFormSettings {
     QString AlarmFileName;
     // Whether the desktop offers a notification area; the system is asked when unset.
     std::function<bool()> TrayAvailable;
+    // How often the service site is probed until it answers.
+    int AdTimerInterval = 5000;
 };
 
 class TMainForm final : public QWidget {
@@ -85,6 +90,17 @@ private:
     void ShowCheckerProblem(const QString& message);
     void ScheduleNextTick();
 
+    // Every AdTimer tick: starts a probe unless one runs; once a probe reached the site,
+    // stops probing and starts the banner and the update check, once.
+    void AdTimerTimer();
+    // What the probe thread reports. Shared with the thread, so that a probe still running
+    // when the window goes away never writes into it.
+    struct TProbeFlags {
+        std::atomic<bool> FProbing{false};
+        std::atomic<bool> FSiteReachable{false};
+    };
+    static void ProbeSite(TProbeFlags& flags, const QString& siteUrl);
+
     QFrame* bsSkinPanel2 = nullptr;
     QPushButton* btnAbout = nullptr;
     QPushButton* btnOption = nullptr;
@@ -96,8 +112,12 @@ private:
     TAlarmListModel* FListModel = nullptr;
     QSystemTrayIcon* trycn1 = nullptr;
     QTimer* tmrGetTime = nullptr;
+    TLumAdImage* LumAdImage1 = nullptr;
+    TLumCheckUpdate* LumCheckUpdate1 = nullptr;
+    QTimer* AdTimer = nullptr;
 
     TAlarm FAlarm;
+    std::shared_ptr<TProbeFlags> FProbe = std::make_shared<TProbeFlags>();
 
     QString FAlarmFileName;
     std::function<bool()> FTrayAvailable;

@@ -16,6 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/.config XDG_DATA_HOME=$work/.local/share
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
+export CHENGCHUAN_SITE_URL=http://127.0.0.1:9/  # no probe of the built-in address
 unset WAYLAND_DISPLAY
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     "$build/tests/gui/chengchuan-screenshots" docs/screenshots

@@ -23,6 +23,9 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_
 export XDG_RUNTIME_DIR=$work/runtime
 export TMPDIR=$work  # the single-instance socket goes there
 export LC_ALL=C LANG=C QT_QPA_PLATFORM=xcb
+# The program probes its service site: never the built-in address from a test.
+export CHENGCHUAN_SITE_URL=${CHENGCHUAN_SITE_URL:-http://127.0.0.1:9/}
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$app"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
