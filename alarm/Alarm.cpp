@@ -1,6 +1,7 @@
 #include "alarm/Alarm.h"
 
 #include <QDebug>
+#include <algorithm>
 
 #include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"
@@ -9,23 +10,6 @@
 namespace {
 
 const QString ProductTitle = QStringLiteral("澄川定时器");
-
-// Everything that tells one alarm from another, for the bookkeeping of fired and reported
-// alarms across reloads of the list.
-QString AlarmKey(const TAlarmData& alarm) {
-    return QStringList{alarm.Date,
-                       alarm.Time,
-                       QString::number(alarm.AutoRemove),
-                       QString::number(alarm.Action),
-                       QString::number(alarm.Type),
-                       alarm.Interval,
-                       alarm.Path,
-                       QString::number(alarm.EnabledHint),
-                       alarm.HintText,
-                       alarm.Music,
-                       alarm.Image}
-        .join(QChar(0));
-}
 
 // Leaves Busy false however a pass ends.
 class BusyScope final {
@@ -81,15 +65,7 @@ void TAlarm::Check() {
         for (int i = 0; i < items.GetCount();) {
             TAlarmData* alarm = items.GetItem(i);
             if (!ReadAlarmTime(*alarm, AlarmTime)) {
-                if (!FReportedAlarms.contains(AlarmKey(*alarm))) {
-                    FReportedAlarms.insert(AlarmKey(*alarm));
-                    Report(QStringList{
-                        QStringLiteral("第 %1 个定时的日期“%2”或时间“%3”无法识别，该定时已跳过。")
-                            .arg(i + 1)
-                            .arg(alarm->Date, alarm->Time),
-                        QStringLiteral("文件：%1").arg(DataFile->FileName)}
-                               .join(u'\n'));
-                }
+                ReportUnreadable(i + 1, *alarm);
                 ++i;
                 continue;
             }
@@ -110,14 +86,24 @@ void TAlarm::Check() {
 }
 
 bool TAlarm::AlreadyFiredThisSecond(const TAlarmData& Data) {
-    const QString key = AlarmKey(Data);
-    const int seen = FSeenThisPass[key]++;
-    int& fired = FFiredThisSecond[key];
+    const auto seen = std::count(FSeenThisPass.begin(), FSeenThisPass.end(), Data);
+    const auto fired = std::count(FFiredThisSecond.begin(), FFiredThisSecond.end(), Data);
+    FSeenThisPass.push_back(Data);
     if (seen < fired) {
         return true;
     }
-    ++fired;
+    FFiredThisSecond.push_back(Data);
     return false;
+}
+
+void TAlarm::ReportUnreadable(int Position, const TAlarmData& Data) {
+    if (std::find(FReportedAlarms.begin(), FReportedAlarms.end(), Data) != FReportedAlarms.end()) {
+        return;
+    }
+    FReportedAlarms.push_back(Data);
+    Report(QStringLiteral("第 %1 个定时的日期“%2”或时间“%3”无法识别，该定时已跳过。\n文件：%4")
+               .arg(Position)
+               .arg(Data.Date, Data.Time, DataFile->FileName));
 }
 
 void TAlarm::DoAlarm(TAlarmData* Data) {

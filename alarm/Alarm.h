@@ -2,10 +2,9 @@
 
 // The alarm checker: finds the alarms due in the current second and fires them.
 
-#include <QHash>
-#include <QSet>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "alarm/AlarmDataFile.h"
 #include "lum/LumDateTime.h"
@@ -42,16 +41,18 @@ public:
 private:
     bool ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) const;
     bool AlreadyFiredThisSecond(const TAlarmData& Data);
+    void ReportUnreadable(int Position, const TAlarmData& Data);
     void Report(const UnicodeString& Message);
     void FlushReports();
 
-    // Alarms fired in the second FFiredSecond, by content, with a count for duplicates: a
-    // list reloaded within that second (from a file whose save failed, or saved by another
-    // command meanwhile) must not fire them again.
+    // Alarms fired in the second FFiredSecond, one entry per firing (identical alarms each
+    // fire): a list reloaded within that second (from a file whose save failed, or saved by
+    // another command meanwhile) must not fire them again. Both lists stay a few entries long.
     TLumDateTime FFiredSecond;
-    QHash<QString, int> FFiredThisSecond;
-    QHash<QString, int> FSeenThisPass;
-    QSet<QString> FReportedAlarms;
+    std::vector<TAlarmData> FFiredThisSecond;
+    std::vector<TAlarmData> FSeenThisPass;
+    // Alarms whose date or time did not read, already reported.
+    std::vector<TAlarmData> FReportedAlarms;
     bool FSaveErrorReported = false;
     QStringList FPendingReports;
 };

@@ -35,6 +35,9 @@ public:
     UnicodeString HintText;
     UnicodeString Music;
     UnicodeString Image;
+
+    // Equal in all twelve fields: the same alarm, as far as anyone can tell.
+    bool operator==(const TAlarmData&) const = default;
 };
 
 // The full path of the alarm file, fixed on first use: beside the executable when that

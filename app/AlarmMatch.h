@@ -6,9 +6,6 @@
 #include "alarm/AlarmDataFile.h"
 #include "lum/Lumclasses.h"
 
-// Equal in all twelve fields.
-bool SameAlarm(const TAlarmData& a, const TAlarmData& b);
-
 // The position of the alarm equal to `shown`: `row` itself when the alarm there is still the
 // same, otherwise the nearest equal one; -1 when none is left.
 int FindShownAlarm(const lum::TItems<TAlarmData>& items, const TAlarmData& shown, int row);

@@ -235,8 +235,7 @@ void TMainForm::btnEditClick() {
 
 void TMainForm::btnRemoveClick() {
     ForSelectedAlarm([this](int row, const TAlarmData& shown) {
-        const QString question =
-            QStringLiteral("删除定时 ") + QString::asprintf("%i", row + 1) + QStringLiteral("么？");
+        const QString question = QStringLiteral("删除定时 %1么？").arg(row + 1);
         if (!lum::AskBox(question, QStringLiteral("询问"), this)) {
             return;
         }
@@ -343,15 +342,9 @@ void TMainForm::StartHidden() {
 }
 
 void TMainForm::trycn1Click() {
-    if (FApplicationTag == 1) {
-        // Normal state before the window maps, so it does not flash up minimised first.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        setVisible(true);
-        FApplicationTag = 0;
-    }
-    if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
+    FApplicationTag = 0;
+    // Normal state before the window maps, so it does not flash up minimised first.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -117,19 +117,8 @@ AnsiString UrlEncode(const AnsiString& Bytes) {
 
 UnicodeString Replace(const UnicodeString& Text, const UnicodeString& Search,
                       const UnicodeString& Replacement) {
-    if (Search.isEmpty()) {
-        return Text;
-    }
-    UnicodeString result;
-    qsizetype from = 0;
-    for (qsizetype found = Text.indexOf(Search, from); found >= 0;
-         found = Text.indexOf(Search, from)) {
-        result += QStringView(Text).mid(from, found - from);
-        result += Replacement;
-        from = found + Search.size();
-    }
-    result += QStringView(Text).mid(from);
-    return result;
+    // An empty search text finds nothing (QString would insert at every position).
+    return Search.isEmpty() ? Text : UnicodeString(Text).replace(Search, Replacement);
 }
 
 UnicodeString AppendStr(const UnicodeString& Text, const UnicodeString& Wrapper) {

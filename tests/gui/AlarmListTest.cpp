@@ -124,12 +124,12 @@ TEST(ShownAlarm, DiffersInAnyFieldIsAnotherAlarm) {
         [](TAlarmData& a) { a.EnabledHint = false; }, [](TAlarmData& a) { a.HintText = "别的"; },
         [](TAlarmData& a) { a.Music = "a.wav"; },     [](TAlarmData& a) { a.Image = "a.png"; },
     };
-    EXPECT_TRUE(SameAlarm(shown, shown));
+    EXPECT_TRUE(shown == shown);
     for (size_t i = 0; i < std::size(changes); ++i) {
         SCOPED_TRACE(i);
         TAlarmData other = shown;
         changes[i](other);
-        EXPECT_FALSE(SameAlarm(shown, other));
+        EXPECT_FALSE(shown == other);
     }
 }
 
