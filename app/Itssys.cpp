@@ -1,7 +1,8 @@
 #include "app/Itssys.h"
 
 #include <QDebug>
-#include <QUrl>
+
+#include "platform/HttpGet.h"
 
 QString ApplicationTitle() {
     return QStringLiteral("澄川定时器");
@@ -25,10 +26,8 @@ TProductConstants MakeProductConstants(const TProductSettings& settings) {
 }
 
 bool IsValidSiteUrl(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
-           address.endsWith(u'/') && !address.contains(u' ');
+    // Every request address is the base address with a path appended.
+    return platform::IsWebAddress(address) && address.endsWith(u'/') && !address.contains(u' ');
 }
 
 TProductSettings ProductSettingsFromEnvironment() {
