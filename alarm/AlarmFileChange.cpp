@@ -1,5 +1,19 @@
 #include "alarm/AlarmFileChange.h"
 
+#include <QFileInfo>
+#include <QLockFile>
+
+#include "platform/AtomicFile.h"
+
+namespace {
+
+// How long a writer waits for another one to finish its read, change and write.
+constexpr int LockTimeoutMSecs = 10000;
+// How often the step is tried when other tools keep replacing the file under it.
+constexpr int MaxAttempts = 20;
+
+}  // namespace
+
 std::unique_ptr<TAlarmDataFile> ReadAlarmFile(const QString& fileName) {
     auto file = std::make_unique<TAlarmDataFile>();
     file->FileName = fileName;
@@ -7,10 +21,34 @@ std::unique_ptr<TAlarmDataFile> ReadAlarmFile(const QString& fileName) {
     return file;
 }
 
+QString AlarmFileLockPath(const QString& fileName) {
+    return QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
+}
+
 std::unique_ptr<TAlarmDataFile> ChangeAlarmFile(
     const QString& fileName, const std::function<void(lum::TItems<TAlarmData>& items)>& change) {
-    std::unique_ptr<TAlarmDataFile> file = ReadAlarmFile(fileName);
-    change(*file->Items);
-    file->Save();
-    return file;
+    QLockFile lock(AlarmFileLockPath(fileName));
+    // A lock is stale only when its holder is gone (QLockFile checks the process), never by
+    // its age: a writer that takes long still holds it.
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(LockTimeoutMSecs)) {
+        throw Exception(
+            QStringLiteral("定时列表 %1 正被另一个程序修改（锁文件 %2），本次更改没有保存。")
+                .arg(fileName, AlarmFileLockPath(fileName)));
+    }
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        if (!QFileInfo::exists(fileName)) {
+            ReadAlarmFile(fileName);  // creates the empty list
+        }
+        const QByteArray content = platform::ReadWholeFile(fileName);
+        auto file = std::make_unique<TAlarmDataFile>();
+        file->FileName = fileName;
+        file->LoadFromContent(content);
+        change(*file->Items);
+        if (file->SaveReplacing(content)) {
+            return file;
+        }
+    }
+    throw Exception(QStringLiteral("定时列表 %1 一直在被其他程序改写，本次更改没有保存。")
+                        .arg(fileName));
 }

@@ -19,5 +19,8 @@
 std::unique_ptr<TAlarmDataFile> ChangeAlarmFile(
     const QString& fileName, const std::function<void(lum::TItems<TAlarmData>& items)>& change);
 
+// The writers' lock file beside the alarm file.
+QString AlarmFileLockPath(const QString& fileName);
+
 // Reads the alarm file without changing it (creating it, empty, when it is missing).
 std::unique_ptr<TAlarmDataFile> ReadAlarmFile(const QString& fileName);

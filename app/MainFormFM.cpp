@@ -13,7 +13,7 @@
 
 #include "app/AboutFormFM.h"
 #include "app/AlarmListModel.h"
-#include "app/AlarmMatch.h"
+#include "alarm/AlarmMatch.h"
 #include "app/EditAlarmFormFM.h"
 #include "app/ErrorDisplay.h"
 #include "app/FormBuilder.h"

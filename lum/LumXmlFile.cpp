@@ -1,5 +1,6 @@
 #include "lum/LumXmlFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/AtomicFile.h"
@@ -23,6 +24,7 @@ void TLumXmlFile::CreateXMLDoc() {
 }
 
 void TLumXmlFile::Load() {
+    FLoadFailed = true;  // until the content is read and taken in whole
     if (!QFileInfo::exists(FileName)) {
         if (!AutoCreate) {
             throw Exception(FileName + QStringLiteral(" 没找到"));
@@ -30,8 +32,12 @@ void TLumXmlFile::Load() {
         InitXMLDoc();
         XMLDoc->SaveToFile(FileName);
     }
+    LoadFromContent(platform::ReadWholeFile(FileName));
+}
+
+void TLumXmlFile::LoadFromContent(const QByteArray& Content) {
     FLoadFailed = true;
-    XMLDoc->LoadFromFile(FileName);
+    XMLDoc->LoadFromBytes(Content, FileName);
     Encoding = XMLDoc->Encoding();
     Version = XMLDoc->Version();
     RootName = GetRootNode().NodeName();
@@ -40,12 +46,38 @@ void TLumXmlFile::Load() {
 }
 
 void TLumXmlFile::Save() {
+    PrepareSave();
+    XMLDoc->SaveToFile(FileName);
+}
+
+namespace {
+
+// Raised inside the write when the file on disk is no longer the one that was read.
+struct FileChangedMeanwhile {};
+
+}  // namespace
+
+bool TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
+    PrepareSave();
+    try {
+        platform::WriteFileAtomically(FileName, XMLDoc->SaveToBytes(), [this, &Expected] {
+            QFile current(FileName);
+            if (!current.open(QIODevice::ReadOnly) || current.readAll() != Expected) {
+                throw FileChangedMeanwhile{};
+            }
+        });
+    } catch (const FileChangedMeanwhile&) {
+        return false;
+    }
+    return true;
+}
+
+void TLumXmlFile::PrepareSave() {
     if (FLoadFailed) {
         throw Exception(
             QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));
     }
     SetData();
-    XMLDoc->SaveToFile(FileName);
 }
 
 void TLumXmlFile::InitXMLDoc() {

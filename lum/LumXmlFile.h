@@ -26,6 +26,12 @@ public:
     // SetData, then writes the document atomically. Refused after a load that failed, so
     // that neither a half-read list nor an older state replaces a file that did not read.
     void Save();
+
+    // Load, but from the bytes a caller already read from FileName.
+    void LoadFromContent(const QByteArray& Content);
+    // Save, but only over the content `Expected`: when the file no longer holds it (another
+    // writer replaced it since it was read), nothing is written and false is returned.
+    bool SaveReplacing(const QByteArray& Expected);
     void InitXMLDoc();
     XmlNodePtr GetRootNode();
 
@@ -43,6 +49,9 @@ public:
     std::unique_ptr<platform::XmlDocument> XMLDoc;
 
 private:
+    // Refuses a save after a failed load, then SetData.
+    void PrepareSave();
+
     // Set while a Load is under way and left set when it fails.
     bool FLoadFailed = false;
 };

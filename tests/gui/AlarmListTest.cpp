@@ -9,7 +9,7 @@
 #include "AlarmFixtures.h"
 #include "GuiTestSupport.h"
 #include "app/AlarmListModel.h"
-#include "app/AlarmMatch.h"
+#include "alarm/AlarmMatch.h"
 
 using namespace guitest;
 using testsupport::MakeAlarm;

@@ -1,4 +1,4 @@
-#include "app/AlarmMatch.h"
+#include "alarm/AlarmMatch.h"
 
 #include <cstdlib>
 
