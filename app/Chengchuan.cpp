@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include "alarm/AlarmDataFile.h"
 #include "app/ErrorDisplay.h"
 #include "app/HiddenStart.h"
 #include "app/Itssys.h"
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
     const platform::StartupInfo startup = platform::CurrentStartupInfo();
     const bool startHidden = IsHiddenStart(startup.ArgumentText, startup.ShowCommand);
     // A second program would fire every alarm twice: hand over to the running one and end.
-    TSingleInstance instance(TSingleInstance::UserServerName());
+    TSingleInstance instance(AlarmFilePath());
     if (!instance.Claim(!startHidden)) {
         return 0;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
-// One running program per user: two would fire every alarm twice. The first start listens
-// on a local socket; a later start finds it there, asks it to show its window (unless it was
-// itself started hidden) and ends.
+// One running program per alarm file: two would fire every alarm twice. The first start
+// takes a lock file named after the alarm file's absolute path; the lock decides alone who
+// runs, so two starts at the same moment cannot both win. The winner then listens on a local
+// socket of the same name, only so that a later start can ask it to bring its window forward.
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -13,24 +15,35 @@ class TSingleInstance final : public QObject {
     Q_DISABLE_COPY_MOVE(TSingleInstance)
 
 public:
-    explicit TSingleInstance(QString serverName, QObject* parent = nullptr);
+    // Guards alarmFilePath, with the lock and the socket in lockFolder.
+    explicit TSingleInstance(const QString& alarmFilePath, QString lockFolder = UserLockFolder(),
+                             QObject* parent = nullptr);
+    ~TSingleInstance() override;
 
-    // The per-user name of the program's socket.
-    static QString UserServerName();
+    // The user's runtime folder, or the temporary folder on a system without one.
+    static QString UserLockFolder();
 
-    // Becomes the running instance and returns true, unless another one answers on the
-    // socket: that one is then asked to bring its window forward when showWindow is set.
-    // A socket left behind by a program that died is taken over.
+    // Becomes the running instance and returns true, unless another live program holds the
+    // lock: that one is then asked to bring its window forward when showWindow is set, and
+    // false is returned. A lock left by a program that died is taken over. A lock that cannot
+    // be made at all is reported in the error box and counts as lost, since running
+    // unguarded could fire alarms twice.
     bool Claim(bool showWindow);
+
+    QString LockFilePath() const { return FLock.fileName(); }
+    QString ServerName() const { return FServerName; }
 
 Q_SIGNALS:
     // Another start asked this instance to bring its window forward.
     void ShowRequested();
 
 private:
-    bool ContactRunningInstance(bool showWindow) const;
+    void Listen();
+    void ContactRunningInstance(bool showWindow) const;
     void ReadRequest();
 
+    QString FAlarmFilePath;
     QString FServerName;
+    QLockFile FLock;
     QLocalServer FServer;
 };

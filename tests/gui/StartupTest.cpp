@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
+#include "FakeBackend.h"
 #include "app/HiddenStart.h"
 #include "app/Itssys.h"
 #include "app/SingleInstance.h"
@@ -99,30 +107,146 @@ TEST(ProductConstants, TheSiteAddressFromTheEnvironmentMustBeAbsoluteHttpEndingI
     }
 }
 
-TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToShowItsWindow) {
-    const QString name = "chengchuan-test-" + QUuid::createUuid().toString(QUuid::Id128);
-    TSingleInstance first(name);
+// Two alarm files in folders of their own, and a lock folder, all removed after the test.
+struct SingleInstanceFixture : testing::Test {
+    QString AlarmFile(const QString& folder) const {
+        QDir(Root.path()).mkpath(folder);
+        return Root.filePath(folder + "/AlarmData.xml");
+    }
+    QString LockFolder() const { return Root.filePath("runtime"); }
+
+    QTemporaryDir Root;
+};
+
+TEST_F(SingleInstanceFixture, ASecondClaimOnTheSameFileLosesAndAsksTheFirstToShowItsWindow) {
+    TSingleInstance first(AlarmFile("a"), LockFolder());
     ASSERT_TRUE(first.Claim(true));
     QSignalSpy shown(&first, &TSingleInstance::ShowRequested);
 
-    TSingleInstance hiddenSecond(name);
+    TSingleInstance hiddenSecond(AlarmFile("a"), LockFolder());
     EXPECT_FALSE(hiddenSecond.Claim(false));
-    TSingleInstance second(name);
+    TSingleInstance second(AlarmFile("a"), LockFolder());
     EXPECT_FALSE(second.Claim(true));
     EXPECT_TRUE(shown.wait(3000) || shown.count() == 1);
     QTest::qWait(100);
-    EXPECT_EQ(shown.count(), 1);  // the hidden start only looked
+    EXPECT_EQ(shown.count(), 1);  // the hidden start asked for nothing
+
+    // The loser left the winner's lock and socket where they were.
+    EXPECT_TRUE(QFileInfo::exists(first.LockFilePath()));
+    TSingleInstance third(AlarmFile("a"), LockFolder());
+    EXPECT_FALSE(third.Claim(true));
+    EXPECT_TRUE(shown.wait(3000) || shown.count() == 2);
 }
 
-TEST(SingleInstance, TheNameIsTakenOverWhenItsOwnerHasGone) {
-    const QString name = "chengchuan-test-" + QUuid::createUuid().toString(QUuid::Id128);
+TEST_F(SingleInstanceFixture, TheLockBelongsToTheAlarmFileHoweverItsPathIsSpelled) {
+    TSingleInstance first(AlarmFile("a"), LockFolder());
+    ASSERT_TRUE(first.Claim(false));
+    ASSERT_TRUE(QFile::link(Root.filePath("a"), Root.filePath("link-to-a")));
+    const std::pair<QString, bool> cases[] = {
+        {Root.filePath("a/AlarmData.xml"), false},
+        {Root.filePath("a/../a/./AlarmData.xml"), false},
+        {Root.filePath("link-to-a/AlarmData.xml"), false},
+        {Root.filePath("a/Other.xml"), true},
+        {AlarmFile("b"), true},
+    };
+    for (const auto& [path, wins] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        TSingleInstance other(path, LockFolder());
+        EXPECT_EQ(other.Claim(false), wins);
+    }
+}
+
+TEST_F(SingleInstanceFixture, TheLockIsFreeOnceItsOwnerHasEnded) {
     {
-        TSingleInstance first(name);
+        TSingleInstance first(AlarmFile("a"), LockFolder());
         ASSERT_TRUE(first.Claim(false));
     }
-    TSingleInstance next(name);
+    TSingleInstance next(AlarmFile("a"), LockFolder());
     EXPECT_TRUE(next.Claim(false));
-    EXPECT_TRUE(TSingleInstance::UserServerName().startsWith("chengchuan-timer-"));
+}
+
+// The id of a process that has just ended.
+qint64 DeadProcessId() {
+    QProcess process;
+    process.start("sleep", {"30"});
+    EXPECT_TRUE(process.waitForStarted());
+    const qint64 id = process.processId();
+    process.kill();
+    process.waitForFinished();
+    return id;
+}
+
+TEST_F(SingleInstanceFixture, ALockAndSocketLeftByAKilledProgramAreTakenOver) {
+    const QString alarmFile = AlarmFile("a");
+    TSingleInstance next(alarmFile, LockFolder());
+    QDir().mkpath(LockFolder());
+    {
+        // What a program killed while running leaves: its lock file, naming a process that
+        // is gone, and its socket file, which nobody listens on.
+        QLockFile lock(next.LockFilePath());
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile file(next.LockFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray content = file.readAll();
+        file.close();
+        lock.unlock();
+        content.replace(0, content.indexOf('\n'), QByteArray::number(DeadProcessId()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        // A socket that nobody listens on: made under another name, moved into place, and
+        // the name it was made under closed.
+        QLocalServer leftover;
+        ASSERT_TRUE(leftover.listen(next.ServerName() + ".made"));
+        ASSERT_TRUE(QFile::rename(leftover.fullServerName(), next.ServerName()));
+        leftover.close();
+        QLocalSocket probe;
+        probe.connectToServer(next.ServerName());
+        ASSERT_FALSE(probe.waitForConnected(1000));
+    }
+    EXPECT_TRUE(next.Claim(false));
+
+    // It listens on the socket: a later start reaches it.
+    QSignalSpy shown(&next, &TSingleInstance::ShowRequested);
+    TSingleInstance later(alarmFile, LockFolder());
+    EXPECT_FALSE(later.Claim(true));
+    EXPECT_TRUE(shown.wait(3000) || shown.count() == 1);
+}
+
+TEST_F(SingleInstanceFixture, ALiveOwnersLockIsNeverTakenOverHoweverOld) {
+    TSingleInstance first(AlarmFile("a"), LockFolder());
+    ASSERT_TRUE(first.Claim(false));
+    QFile file(first.LockFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-30),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    TSingleInstance second(AlarmFile("a"), LockFolder());
+    EXPECT_FALSE(second.Claim(false));
+    EXPECT_TRUE(QFileInfo::exists(first.LockFilePath()));
+}
+
+TEST_F(SingleInstanceFixture, ALockThatCannotBeMadeIsReportedAndTheStartEnds) {
+    // A file where the lock folder should be: no lock can be made in it.
+    QFile blocker(Root.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    testsupport::ScopedFakeBackend fake;
+    TSingleInstance instance(AlarmFile("a"), blocker.fileName());
+    EXPECT_FALSE(instance.Claim(true));
+    ASSERT_EQ(fake->Boxes.size(), 1u);
+    EXPECT_EQ(fake->Boxes[0].Kind, platform::BoxKind::Error);
+    EXPECT_TRUE(fake->Boxes[0].Text.contains(QDir::toNativeSeparators(instance.LockFilePath())));
+    EXPECT_TRUE(fake->Boxes[0].Text.contains(QDir::toNativeSeparators(AlarmFile("a"))));
+}
+
+TEST(SingleInstance, LocksLieInTheUsersRuntimeFolder) {
+    const QString folder = TSingleInstance::UserLockFolder();
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    TSingleInstance instance("/any/AlarmData.xml");
+    EXPECT_EQ(QFileInfo(instance.LockFilePath()).absolutePath(), QDir(folder).absolutePath());
+    EXPECT_TRUE(QFileInfo(instance.LockFilePath()).fileName().startsWith("chengchuan-timer-"));
 }
 
 TEST(Skin, BoxesReadInChineseWithTheCharmStyleAndTheProgramIcon) {
