@@ -1,26 +1,13 @@
 #pragma once
 
 // The rows of the main window's alarm list: one per alarm of the file as read at the last
-// refresh, with the eight column texts worked out when the view asks for them.
+// refresh, with the eight column texts (AlarmListColumns.h) worked out when the view asks.
 
 #include <QAbstractTableModel>
 #include <vector>
 
 #include "alarm/AlarmDataFile.h"
-
-struct TAlarmListColumn {
-    const char16_t* Caption;
-    int Width;
-    Qt::Alignment Alignment;
-};
-
-// "序号", "开启", "日期", "时间", "自动删除", "动作", "提示", "文本", in this order.
-extern const TAlarmListColumn AlarmListColumns[8];
-
-// The text of one cell; row counts from 0.
-QString AlarmCellText(const TAlarmData& alarm, int row, int column);
-// "无", "关机", "重启", "注销", "网址", "文件" for the codes 0 to 5; any other code "无".
-QString ActionText(int action);
+#include "app/AlarmListColumns.h"
 
 class TAlarmListModel final : public QAbstractTableModel {
     Q_OBJECT

@@ -1,11 +1,14 @@
-// Program entry: the application object, the look, the main window, and the choice between
-// a normal start and the hidden start in the tray.
+// Program entry: the command-line verbs without any window, or the application object, the
+// look, the main window, and the choice between a normal start and the hidden start in the
+// tray.
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
 #include "alarm/AlarmDataFile.h"
+#include "app/CommandLine.h"
+#include "app/CommandLineOptions.h"
 #include "app/ErrorDisplay.h"
 #include "app/HiddenStart.h"
 #include "app/Itssys.h"
@@ -40,11 +43,28 @@ void WaitForBackgroundThreads() {
     }
 }
 
+// The arguments as the system passed them; only their leading "--" decides the mode, so the
+// 8-bit form is enough before any application object exists.
+QStringList RawArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The verbs must work where there is no display (ssh, cron): they never reach the GUI.
+    if (IsCommandLineInvocation(RawArguments(argc, argv))) {
+        return RunCommandLineProgram(argc, argv);
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chengchuan-timer"));
+    // Desktops match the windows to the installed menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.chengchuan.Timer"));
     // Only Exit ends the program: closing the window, or the last box, leaves it in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 

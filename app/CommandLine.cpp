@@ -1,0 +1,196 @@
+#include "app/CommandLine.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <cstdio>
+
+#include "alarm/AlarmFileChange.h"
+#include "app/AlarmListColumns.h"
+#include "app/CommandLineAlarm.h"
+#include "app/Itssys.h"
+#include "platform/DateTimeText.h"
+#include "platform/SystemBackend.h"
+
+namespace {
+
+const QString ProgramName = QStringLiteral("chengchuan-timer");
+
+// One alarm on one line: tabs and line breaks inside a text would split it.
+QString OneLine(QString text) {
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r') {
+            c = u' ';
+        }
+    }
+    return text;
+}
+
+// The row number, the list view's columns 开启 to 提示, then the path and the reminder text.
+QString ListLine(const TAlarmData& alarm, int row) {
+    QStringList fields;
+    for (int column = colNumber; column <= colHint; ++column) {
+        fields << AlarmCellText(alarm, row, column);
+    }
+    fields << OneLine(alarm.Path) << OneLine(alarm.HintText);
+    return fields.join(u'\t');
+}
+
+// Raised inside a change, so that nothing is written.
+void CheckRow(int row, const lum::TItems<TAlarmData>& items, const QString& fileName) {
+    if (row > items.GetCount()) {
+        throw Exception(QStringLiteral("没有第 %1 条定时：“%2”中共有 %3 条")
+                            .arg(row)
+                            .arg(fileName)
+                            .arg(items.GetCount()));
+    }
+}
+
+QString Moment(const TAlarmData& alarm) {
+    return alarm.Date + u' ' + alarm.Time;
+}
+
+int List(const TCommandLineContext& context) {
+    const std::unique_ptr<TAlarmDataFile> file = ReadAlarmFile(context.AlarmFileName);
+    const lum::TItems<TAlarmData>& items = *file->Items;
+    for (int row = 0; row < items.GetCount(); ++row) {
+        context.Out << ListLine(*items.GetItem(row), row) << '\n';
+    }
+    return clsOk;
+}
+
+int Add(const TAddOptions& options, const TCommandLineContext& context) {
+    const TCommandLineAlarm added = MakeCommandLineAlarm(options, context.Now);
+    int row = 0;
+    ChangeAlarmFile(context.AlarmFileName, [&](lum::TItems<TAlarmData>& items) {
+        items.Add(std::make_unique<TAlarmData>(added.Alarm).release());  // the list owns it
+        row = items.GetCount();
+    });
+    context.Out << row << '\n';
+    if (added.Moment <= context.Now) {
+        context.Err
+            << QStringLiteral("注意：%1 已经过去，这条定时不会响。").arg(Moment(added.Alarm))
+            << '\n';
+    }
+    return clsOk;
+}
+
+int ChangeRow(const TCommandLineRequest& request, const TCommandLineContext& context) {
+    const QString& fileName = context.AlarmFileName;
+    const int row = request.Row;
+    TAlarmData changed;
+    ChangeAlarmFile(fileName, [&](lum::TItems<TAlarmData>& items) {
+        CheckRow(row, items, fileName);
+        TAlarmData& alarm = *items.GetItem(row - 1);
+        changed = alarm;
+        if (request.Verb == TCommandVerb::Remove) {
+            items.Delete(row - 1, true);
+        } else {
+            alarm.Enabled = request.Verb == TCommandVerb::Enable;
+        }
+    });
+    const QString done = request.Verb == TCommandVerb::Remove   ? QStringLiteral("已删除")
+                         : request.Verb == TCommandVerb::Enable ? QStringLiteral("已开启")
+                                                                : QStringLiteral("已关闭");
+    context.Out << QStringLiteral("%1第 %2 条定时（%3）").arg(done).arg(row).arg(Moment(changed))
+                << '\n';
+    return clsOk;
+}
+
+// Writes UTF-8 whatever the locale says, so Chinese reaches a pipe or a log file intact.
+class TUtf8Stream final {
+public:
+    explicit TUtf8Stream(FILE* file) : FStream(file, QIODevice::WriteOnly) {
+        FStream.setEncoding(QStringConverter::Utf8);
+    }
+    QTextStream& Stream() { return FStream; }
+
+private:
+    QTextStream FStream;
+};
+
+}  // namespace
+
+QString CommandLineHelp() {
+    return QStringLiteral(
+               "用法：%1 [命令] [选项]\n"
+               "\n"
+               "不带命令时打开主窗口；程序已在运行时，把它的窗口调到前面（--show 同此）。\n"
+               "\n"
+               "命令：\n"
+               "  --list               列出定时，每行一条，以制表符分隔：序号、开启、日期、\n"
+               "                       时间、自动删除、动作、提示、地址、提示文本\n"
+               "  --add 时刻 [选项]    添加定时，打印它的序号\n"
+               "  --remove N           删除第 N 条定时\n"
+               "  --enable N           开启第 N 条定时\n"
+               "  --disable N          关闭第 N 条定时\n"
+               "  --version            显示版本\n"
+               "  --help               显示本说明\n"
+               "\n"
+               "--add 的时刻：\n"
+               "  --time HH:MM[:SS]    时间（24 小时制）\n"
+               "  --date YYYY-MM-DD    日期，也可用本机的短日期格式（%2）；省略时为今天\n"
+               "  --in 时长            从现在起多久，如 90s、45m、1h30m（代替 --date 和 --time）\n"
+               "--add 的选项：\n"
+               "  --action 动作        none（无动作，默认）、poweroff（关机）、restart（重启）、\n"
+               "                       logoff（注销）、url（打开网址）、file（打开程序或文件）\n"
+               "  --path 文本          网址或文件路径\n"
+               "  --hint 文本          开启提示并使用这段文本；不给则不提示\n"
+               "  --keep               执行后不自动删除\n"
+               "  --disabled           添加为关闭状态\n"
+               "\n"
+               "定时保存在 %3。\n"
+               "退出码：0 成功；1 文件无法读写或没有该序号；2 命令行有误。\n")
+        .arg(ProgramName, platform::ShortDateFormat(), AlarmFilePath());
+}
+
+int RunCommandLine(const TCommandLineRequest& request, const TCommandLineContext& context) {
+    try {
+        switch (request.Verb) {
+            case TCommandVerb::Help:
+                context.Out << CommandLineHelp();
+                return clsOk;
+            case TCommandVerb::Version:
+                context.Out << ApplicationTitle() << u' '
+                            << MakeProductConstants(TProductSettings{}).VersionText << '\n';
+                return clsOk;
+            case TCommandVerb::List:
+                return List(context);
+            case TCommandVerb::Add:
+                return Add(request.Add, context);
+            case TCommandVerb::Remove:
+            case TCommandVerb::Enable:
+            case TCommandVerb::Disable:
+                return ChangeRow(request, context);
+        }
+    } catch (const ECommandLineError& error) {
+        context.Err << ProgramName << QStringLiteral("：") << error.Message << '\n';
+        return clsBadUsage;
+    } catch (const Exception& error) {
+        context.Err << ProgramName << QStringLiteral("：") << error.Message << '\n';
+        return clsFailed;
+    } catch (const std::exception& error) {
+        context.Err << ProgramName << QStringLiteral("：") << QString::fromLocal8Bit(error.what())
+                    << '\n';
+        return clsFailed;
+    }
+    return clsFailed;
+}
+
+int RunCommandLineProgram(int& argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(ProgramName);
+    TUtf8Stream out(stdout);
+    TUtf8Stream err(stderr);
+
+    TCommandLineRequest request;
+    try {
+        request = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    } catch (const ECommandLineError& error) {
+        err.Stream() << ProgramName << QStringLiteral("：") << error.Message << '\n'
+                     << QStringLiteral("用 %1 --help 查看用法。").arg(ProgramName) << '\n';
+        return clsBadUsage;
+    }
+    const TCommandLineContext context{AlarmFilePath(), platform::Backend().CurrentDateTime(),
+                                      out.Stream(), err.Stream()};
+    return RunCommandLine(request, context);
+}

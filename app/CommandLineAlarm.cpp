@@ -1,0 +1,113 @@
+#include "app/CommandLineAlarm.h"
+
+#include <QRegularExpression>
+
+#include "platform/DateTimeText.h"
+
+namespace {
+
+// Durations are capped so the moment stays a date the file can hold.
+constexpr qint64 LongestDurationSeconds = qint64(100) * 366 * 24 * 3600;
+
+QString DateFormatHint() {
+    return QStringLiteral("请用 YYYY-MM-DD 或本机的短日期格式（%1）")
+        .arg(platform::ShortDateFormat());
+}
+
+}  // namespace
+
+QDate DateFromOption(const QString& text) {
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = iso.match(trimmed);
+    QDate date;
+    if (match.hasMatch()) {
+        date =
+            QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    } else {
+        // The reader of the short date format also takes a time, or a time alone: a date
+        // option holds a date and nothing else.
+        TDateTime value;
+        if (!trimmed.contains(u':') && TryStrToDateTime(trimmed, value)) {
+            date = value.ToQDateTime().date();
+        }
+    }
+    if (!date.isValid()) {
+        throw ECommandLineError(QStringLiteral("日期“%1”无效：%2").arg(text, DateFormatHint()));
+    }
+    return date;
+}
+
+QTime TimeFromOption(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    QTime time;
+    if (match.hasMatch()) {
+        time = QTime(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
+    }
+    if (!time.isValid()) {
+        throw ECommandLineError(
+            QStringLiteral("时间“%1”无效：请用 24 小时制的 HH:MM 或 HH:MM:SS").arg(text));
+    }
+    return time;
+}
+
+qint64 SecondsFromDuration(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:(\\d{1,9})h)?(?:(\\d{1,9})m)?(?:(\\d{1,9})s)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = text.trimmed();
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    const auto invalid = [&](const QString& why) {
+        return ECommandLineError(QStringLiteral("时长“%1”无效：%2").arg(text, why));
+    };
+    if (trimmed.isEmpty() || !match.hasMatch()) {
+        throw invalid(QStringLiteral("请用 90s、45m、1h30m 这样的写法"));
+    }
+    const qint64 seconds = match.captured(1).toLongLong() * 3600 +
+                           match.captured(2).toLongLong() * 60 + match.captured(3).toLongLong();
+    if (seconds <= 0) {
+        throw invalid(QStringLiteral("时长必须大于零"));
+    }
+    if (seconds > LongestDurationSeconds) {
+        throw invalid(QStringLiteral("时长不能超过 100 年"));
+    }
+    return seconds;
+}
+
+TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTime& now) {
+    QDateTime moment;
+    if (options.In) {
+        if (options.Date || options.Time) {
+            throw ECommandLineError(QStringLiteral("--in 不能与 --date 或 --time 同用"));
+        }
+        const QDateTime thisSecond(
+            now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        moment = thisSecond.addSecs(SecondsFromDuration(*options.In));
+    } else {
+        if (!options.Time) {
+            throw ECommandLineError(QStringLiteral("--add 需要 --time（可加 --date）或 --in"));
+        }
+        const QDate date = options.Date ? DateFromOption(*options.Date) : now.date();
+        moment = QDateTime(date, TimeFromOption(*options.Time));
+    }
+
+    TCommandLineAlarm result;
+    result.Moment = moment;
+    TAlarmData& alarm = result.Alarm;
+    const QDate date = moment.date();
+    alarm.Date = DateToStr(EncodeDate(date.year(), unsigned(date.month()), unsigned(date.day())));
+    alarm.Time = moment.time().toString(QStringLiteral("HH:mm:ss"));
+    alarm.Enabled = !options.Disabled;
+    alarm.AutoRemove = !options.Keep;
+    alarm.Action = options.Action;
+    alarm.Type = 0;
+    alarm.Interval = QStringLiteral("0:0");
+    alarm.Path = options.Path;
+    alarm.EnabledHint = options.Hint.has_value();
+    alarm.HintText = options.Hint.value_or(QString());
+    alarm.Music.clear();
+    alarm.Image.clear();
+    return result;
+}

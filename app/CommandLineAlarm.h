@@ -1,0 +1,31 @@
+#pragma once
+
+// The alarm that "--add" asks for, written exactly as the alarm editor writes one: the date
+// in the user's short date format, the time as "hh:mm:ss", Type 0, Interval "0:0" and empty
+// Music and Image.
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include "alarm/AlarmDataFile.h"
+#include "app/CommandLineOptions.h"
+
+// "YYYY-MM-DD", or the date in the user's short date format. Raises ECommandLineError
+// naming the text when it is no date (2026-02-30 included).
+QDate DateFromOption(const QString& text);
+// "HH:MM" or "HH:MM:SS" on the 24-hour clock.
+QTime TimeFromOption(const QString& text);
+// "90s", "45m", "1h30m", "2h5s": hours, minutes and seconds, each at most once and in that
+// order; the total must be more than nothing. Returns seconds.
+qint64 SecondsFromDuration(const QString& text);
+
+struct TCommandLineAlarm {
+    TAlarmData Alarm;
+    QDateTime Moment;  // when it falls due, local time
+};
+
+// The alarm for the options: --in counts from `now` (to the second); otherwise --time on
+// --date, or on today's date when --date is missing, as the editor starts with today's date.
+// Raises ECommandLineError when the options do not name one moment.
+TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTime& now);
