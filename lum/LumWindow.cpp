@@ -28,54 +28,78 @@ void Pause() {
     QThread::msleep(1);
 }
 
-// Windows virtual-key codes of the keys other than letters, digits, keypad digits and
-// function keys, with the Qt key of each.
+// The keys other than letters, digits, keypad digits and function keys, with the Qt key of
+// each.
 struct NamedKey {
     unsigned short VirtualKey;
     Qt::Key Key;
 };
 
 constexpr std::array NamedKeys{
-    NamedKey{0x08, Qt::Key_Backspace},  NamedKey{0x09, Qt::Key_Tab},
-    NamedKey{0x0C, Qt::Key_Clear},      NamedKey{0x0D, Qt::Key_Return},
-    NamedKey{0x10, Qt::Key_Shift},      NamedKey{0x11, Qt::Key_Control},
-    NamedKey{0x12, Qt::Key_Alt},        NamedKey{0x13, Qt::Key_Pause},
-    NamedKey{0x14, Qt::Key_CapsLock},   NamedKey{0x1B, Qt::Key_Escape},
-    NamedKey{0x20, Qt::Key_Space},      NamedKey{0x21, Qt::Key_PageUp},
-    NamedKey{0x22, Qt::Key_PageDown},   NamedKey{0x23, Qt::Key_End},
-    NamedKey{0x24, Qt::Key_Home},       NamedKey{0x25, Qt::Key_Left},
-    NamedKey{0x26, Qt::Key_Up},         NamedKey{0x27, Qt::Key_Right},
-    NamedKey{0x28, Qt::Key_Down},       NamedKey{0x2C, Qt::Key_Print},
-    NamedKey{0x2D, Qt::Key_Insert},     NamedKey{0x2E, Qt::Key_Delete},
-    NamedKey{0x5B, Qt::Key_Meta},       NamedKey{0x5C, Qt::Key_Meta},
-    NamedKey{0x5D, Qt::Key_Menu},       NamedKey{0x6A, Qt::Key_Asterisk},
-    NamedKey{0x6B, Qt::Key_Plus},       NamedKey{0x6D, Qt::Key_Minus},
-    NamedKey{0x6E, Qt::Key_Period},     NamedKey{0x6F, Qt::Key_Slash},
-    NamedKey{0x90, Qt::Key_NumLock},    NamedKey{0x91, Qt::Key_ScrollLock},
-    NamedKey{0xA0, Qt::Key_Shift},      NamedKey{0xA1, Qt::Key_Shift},
-    NamedKey{0xA2, Qt::Key_Control},    NamedKey{0xA3, Qt::Key_Control},
-    NamedKey{0xA4, Qt::Key_Alt},        NamedKey{0xA5, Qt::Key_Alt},
-    NamedKey{0xBA, Qt::Key_Semicolon},  NamedKey{0xBB, Qt::Key_Equal},
-    NamedKey{0xBC, Qt::Key_Comma},      NamedKey{0xBD, Qt::Key_Minus},
-    NamedKey{0xBE, Qt::Key_Period},     NamedKey{0xBF, Qt::Key_Slash},
-    NamedKey{0xC0, Qt::Key_QuoteLeft},  NamedKey{0xDB, Qt::Key_BracketLeft},
-    NamedKey{0xDC, Qt::Key_Backslash},  NamedKey{0xDD, Qt::Key_BracketRight},
-    NamedKey{0xDE, Qt::Key_Apostrophe},
+    NamedKey{vk::Back, Qt::Key_Backspace},
+    NamedKey{vk::Tab, Qt::Key_Tab},
+    NamedKey{vk::Clear, Qt::Key_Clear},
+    NamedKey{vk::Return, Qt::Key_Return},
+    NamedKey{vk::Shift, Qt::Key_Shift},
+    NamedKey{vk::Control, Qt::Key_Control},
+    NamedKey{vk::Menu, Qt::Key_Alt},
+    NamedKey{vk::Pause, Qt::Key_Pause},
+    NamedKey{vk::Capital, Qt::Key_CapsLock},
+    NamedKey{vk::Escape, Qt::Key_Escape},
+    NamedKey{vk::Space, Qt::Key_Space},
+    NamedKey{vk::Prior, Qt::Key_PageUp},
+    NamedKey{vk::Next, Qt::Key_PageDown},
+    NamedKey{vk::End, Qt::Key_End},
+    NamedKey{vk::Home, Qt::Key_Home},
+    NamedKey{vk::Left, Qt::Key_Left},
+    NamedKey{vk::Up, Qt::Key_Up},
+    NamedKey{vk::Right, Qt::Key_Right},
+    NamedKey{vk::Down, Qt::Key_Down},
+    NamedKey{vk::Snapshot, Qt::Key_Print},
+    NamedKey{vk::Insert, Qt::Key_Insert},
+    NamedKey{vk::Delete, Qt::Key_Delete},
+    NamedKey{vk::LWin, Qt::Key_Meta},
+    NamedKey{vk::RWin, Qt::Key_Meta},
+    NamedKey{vk::Apps, Qt::Key_Menu},
+    NamedKey{vk::Multiply, Qt::Key_Asterisk},
+    NamedKey{vk::Add, Qt::Key_Plus},
+    NamedKey{vk::Subtract, Qt::Key_Minus},
+    NamedKey{vk::Decimal, Qt::Key_Period},
+    NamedKey{vk::Divide, Qt::Key_Slash},
+    NamedKey{vk::NumLock, Qt::Key_NumLock},
+    NamedKey{vk::Scroll, Qt::Key_ScrollLock},
+    NamedKey{vk::LShift, Qt::Key_Shift},
+    NamedKey{vk::RShift, Qt::Key_Shift},
+    NamedKey{vk::LControl, Qt::Key_Control},
+    NamedKey{vk::RControl, Qt::Key_Control},
+    NamedKey{vk::LMenu, Qt::Key_Alt},
+    NamedKey{vk::RMenu, Qt::Key_Alt},
+    NamedKey{vk::Oem1, Qt::Key_Semicolon},
+    NamedKey{vk::OemPlus, Qt::Key_Equal},
+    NamedKey{vk::OemComma, Qt::Key_Comma},
+    NamedKey{vk::OemMinus, Qt::Key_Minus},
+    NamedKey{vk::OemPeriod, Qt::Key_Period},
+    NamedKey{vk::Oem2, Qt::Key_Slash},
+    NamedKey{vk::Oem3, Qt::Key_QuoteLeft},
+    NamedKey{vk::Oem4, Qt::Key_BracketLeft},
+    NamedKey{vk::Oem5, Qt::Key_Backslash},
+    NamedKey{vk::Oem6, Qt::Key_BracketRight},
+    NamedKey{vk::Oem7, Qt::Key_Apostrophe},
 };
 
 bool IsKeypadKey(unsigned short key) {
-    return key >= 0x60 && key <= 0x6F;
+    return key >= vk::Numpad0 && key <= vk::Divide;
 }
 
 Qt::Key QtKeyFor(unsigned short key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
         return static_cast<Qt::Key>(key);  // Qt numbers these keys by the same codes
     }
-    if (key >= 0x60 && key <= 0x69) {
-        return static_cast<Qt::Key>(Qt::Key_0 + (key - 0x60));
+    if (key >= vk::Numpad0 && key <= vk::Numpad9) {
+        return static_cast<Qt::Key>(Qt::Key_0 + (key - vk::Numpad0));
     }
-    if (key >= 0x70 && key <= 0x87) {
-        return static_cast<Qt::Key>(Qt::Key_F1 + (key - 0x70));
+    if (key >= vk::F1 && key <= vk::F24) {
+        return static_cast<Qt::Key>(Qt::Key_F1 + (key - vk::F1));
     }
     for (const NamedKey& named : NamedKeys) {
         if (named.VirtualKey == key) {
@@ -110,20 +134,20 @@ QString TextFor(unsigned short key, Qt::KeyboardModifiers held) {
         const QChar letter(static_cast<char16_t>(key));
         return (held & Qt::ShiftModifier) ? QString(letter) : QString(letter.toLower());
     }
-    if ((key >= '0' && key <= '9') || key == 0x20) {
+    if ((key >= '0' && key <= '9') || key == vk::Space) {
         return QString(QChar(static_cast<char16_t>(key)));
     }
-    if (key >= 0x60 && key <= 0x69) {
-        return QString(QChar(static_cast<char16_t>(u'0' + (key - 0x60))));
+    if (key >= vk::Numpad0 && key <= vk::Numpad9) {
+        return QString(QChar(static_cast<char16_t>(u'0' + (key - vk::Numpad0))));
     }
     switch (key) {
-        case 0x08:
+        case vk::Back:
             return QStringLiteral("\b");
-        case 0x09:
+        case vk::Tab:
             return QStringLiteral("\t");
-        case 0x0D:
+        case vk::Return:
             return QStringLiteral("\r");
-        case 0x1B:
+        case vk::Escape:
             return QStringLiteral("\x1b");
         default:
             return {};

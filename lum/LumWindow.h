@@ -10,6 +10,7 @@
 
 #include "platform/BaseTypes.h"
 #include "platform/FileQueries.h"
+#include "platform/VirtualKeys.h"
 
 class QDropEvent;
 class QMenu;
@@ -26,27 +27,9 @@ inline constexpr int faDirectory = platform::FileAttributeDirectory;
 inline constexpr int faArchive = platform::FileAttributeArchive;
 inline constexpr int faAnyFile = platform::AnyFileAttributes;
 
-// Windows virtual-key codes of keys other than letters and digits (those are their capital
-// ASCII codes, 'A' and '7'), for callers without the Windows headers.
-namespace vk {
-inline constexpr unsigned short LButton = 0x01;
-inline constexpr unsigned short RButton = 0x02;
-inline constexpr unsigned short MButton = 0x04;
-inline constexpr unsigned short Back = 0x08;
-inline constexpr unsigned short Tab = 0x09;
-inline constexpr unsigned short Return = 0x0D;
-inline constexpr unsigned short Shift = 0x10;
-inline constexpr unsigned short Control = 0x11;
-inline constexpr unsigned short Menu = 0x12;
-inline constexpr unsigned short Escape = 0x1B;
-inline constexpr unsigned short Space = 0x20;
-inline constexpr unsigned short Left = 0x25;
-inline constexpr unsigned short Up = 0x26;
-inline constexpr unsigned short Right = 0x27;
-inline constexpr unsigned short Down = 0x28;
-inline constexpr unsigned short Delete = 0x2E;
-inline constexpr unsigned short F1 = 0x70;
-}  // namespace vk
+// The virtual-key codes of keys other than letters and digits (those are their capital
+// ASCII codes, 'A' and '7'), for callers without the Windows headers: lum::vk::Control.
+namespace vk = platform::vk;
 
 // Key events through the system's input queue, to whichever window has the focus. Each
 // returns how many events the system accepted (one per event, 0 when it refused).
@@ -101,13 +84,15 @@ std::uint32_t GetProcessID(const UnicodeString& ExeName);
 // result code, and frees it. True when the entry was found and called; false when the
 // library cannot be loaded or lacks the entry.
 bool RegComServer(const UnicodeString& FileName, bool Register);
-// The size of the first entry matching the path (wildcards allowed), -1 when none does.
+// The size of the first entry matching the path (wildcards allowed), -1 when none does. The
+// entry is never opened: a pipe or device answers at once.
 std::int64_t GetFileSize(const UnicodeString& Path);
 // Reads up to Size bytes (a negative Size: the whole file) into a new array of Size bytes
 // stored in Buffer, which the caller frees with delete[]; not zero-terminated. Returns the
 // bytes read; 0 for a missing file (Buffer untouched); -1 when the file cannot be opened
-// (the array is still made). Raises Exception naming the file when the whole of a file of
-// 2 GiB or more is asked for, before anything is allocated.
+// (the array is still made). Raises Exception naming the file, before anything is
+// allocated, when the whole of a file of 2 GiB or more is asked for and when it is not a
+// regular file (a pipe, device or socket: reading one could wait for ever).
 int LoadFileToBuf(UnicodeString FileName, char*& Buffer, int Size);
 
 }  // namespace lum

@@ -55,12 +55,21 @@ void ErrorBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* 
 }
 
 bool Shutdown(unsigned int Flags) {
-    return platform::Backend().Shutdown(Flags);
+    // Power-off wins over restart, restart over log-off, as ExitWindowsEx reads the word.
+    platform::PowerAction action = platform::PowerAction::LogOff;
+    if (Flags & (EWX_POWEROFF | EWX_SHUTDOWN)) {
+        action = platform::PowerAction::PowerOff;
+    } else if (Flags & EWX_REBOOT) {
+        action = platform::PowerAction::Restart;
+    }
+    return platform::Backend().RequestPower(action, (Flags & EWX_FORCE) != 0).Succeeded;
 }
 
 int ShellOpen(const UnicodeString& FileName, const UnicodeString& Parameters,
               const UnicodeString& Directory) {
-    return platform::Backend().ShellOpen(FileName, Parameters, Directory);
+    const platform::SystemResult opened =
+        platform::Backend().OpenTarget(FileName, Parameters, Directory);
+    return opened.Succeeded ? ShellOpenSucceeded : ShellOpenFailed;
 }
 
 void FormShowModal(QDialog* Form) {

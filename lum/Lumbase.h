@@ -24,13 +24,19 @@ QWidget* MainForm();
 
 // Top-most boxes; text first, caption second. A null owner means the main form.
 void HintBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
+// ShellOpen's results in the shell's convention: above 32 is success. Which failure it was
+// is not kept; the system backend's OpenTarget gives the reason.
+constexpr int ShellOpenSucceeded = 42;
+constexpr int ShellOpenFailed = 2;
+
 // OK and Cancel with the information icon, Cancel the default; true only for OK.
 bool AskBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
 // As AskBox with the warning icon.
 bool WarnBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
 void ErrorBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
 
-// Power off, restart or log off with the flags unchanged; true when the system accepted.
+// Power off (EWX_POWEROFF or EWX_SHUTDOWN), restart (EWX_REBOOT) or log off (neither), forced
+// with EWX_FORCE; true when the system accepted.
 bool Shutdown(unsigned int Flags);
 // Opens a document, program or web address; above 32 means success.
 int ShellOpen(const UnicodeString& FileName, const UnicodeString& Parameters,

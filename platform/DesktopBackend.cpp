@@ -33,13 +33,13 @@ bool DesktopBackend::ShowBox(BoxKind kind, const QString& text, const QString& c
     return box.exec() == QMessageBox::Ok;
 }
 
-bool DesktopBackend::Shutdown(unsigned int flags) {
-    return RequestShutdown(flags);
+SystemResult DesktopBackend::RequestPower(PowerAction action, bool force) {
+    return platform::RequestPower(action, force);
 }
 
-int DesktopBackend::ShellOpen(const QString& file, const QString& parameters,
-                              const QString& directory) {
-    return OpenWithShell(file, parameters, directory);
+SystemResult DesktopBackend::OpenTarget(const QString& file, const QString& parameters,
+                                        const QString& directory) {
+    return platform::OpenTarget(file, parameters, directory);
 }
 
 std::optional<QString> DesktopBackend::ReadRunEntry(const QString& name) {

@@ -9,9 +9,9 @@ class DesktopBackend final : public SystemBackend {
 public:
     bool ShowBox(BoxKind kind, const QString& text, const QString& caption,
                  QWidget* owner) override;
-    bool Shutdown(unsigned int flags) override;
-    int ShellOpen(const QString& file, const QString& parameters,
-                  const QString& directory) override;
+    SystemResult RequestPower(PowerAction action, bool force) override;
+    SystemResult OpenTarget(const QString& file, const QString& parameters,
+                            const QString& directory) override;
     std::optional<QString> ReadRunEntry(const QString& name) override;
     void WriteRunEntry(const QString& name, const QString& command) override;
     void DeleteRunEntry(const QString& name) override;

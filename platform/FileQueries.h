@@ -29,13 +29,16 @@ inline constexpr unsigned int AnyFileAttributes = 0x1FF;
 void AppendFileList(QStringList& list, const QString& mask, unsigned int attributes);
 
 // The size in bytes of the first entry matching the path (wildcards allowed, every kind of
-// entry matches; a folder counts 0), -1 when none does.
+// entry matches; a folder counts 0), -1 when none does. Only the directory is read: the
+// entry is never opened, so a pipe or a device answers at once.
 long long FileSize(const QString& path);
 
 // Reads up to `size` bytes of the file into a new array of `size` bytes placed in `buffer`; a
 // negative size reads the whole file (the low 32 bits of its size). Returns the number of
-// bytes read. A missing file returns 0 and leaves `buffer` untouched; a file that exists but
-// cannot be opened or read still gets its array and returns -1. The array is not terminated.
+// bytes read. A missing file (or a folder) returns 0 and leaves `buffer` untouched; a file
+// that exists but cannot be opened or read still gets its array and returns -1. The array is
+// not terminated. Only regular files are read: for a pipe, device or socket, whose open or
+// read could wait for ever, it raises Exception naming the file and allocates nothing.
 int LoadFileToBuffer(const QString& fileName, std::unique_ptr<char[]>& buffer, int size);
 
 }  // namespace platform

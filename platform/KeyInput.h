@@ -1,9 +1,11 @@
 #pragma once
 
 // Synthetic key strokes through the system's input queue, and the state of a key, named by
-// the Windows virtual-key codes the library's callers use ('A' to 'Z', '0' to '9', 0x11 for
-// Control, ...). One implementation per operating system; on Linux the XTest extension of the
-// X server named by DISPLAY.
+// the virtual-key codes of platform/VirtualKeys.h ('A' to 'Z', '0' to '9', vk::Control, ...).
+// One implementation per operating system; on Linux the XTest extension of the X server
+// named by DISPLAY.
+
+#include "platform/VirtualKeys.h"
 
 namespace platform {
 
@@ -12,8 +14,8 @@ namespace platform {
 int SendKeyDown(unsigned short virtualKey);
 int SendKeyUp(unsigned short virtualKey);
 
-// True when the key (or mouse button, for the codes 1, 2 and 4) is down as the system sees it
-// now; false as well when there is no display to ask.
+// True when the key (or mouse button: vk::LButton, vk::RButton, vk::MButton) is down as the system
+// sees it now; false as well when there is no display to ask.
 bool IsKeyDown(unsigned short virtualKey);
 
 }  // namespace platform

@@ -2,13 +2,15 @@
 
 #include <QString>
 
+#include "platform/SystemBackend.h"
+
 namespace platform {
 
-// Asks the operating system to power off, restart or end the user's session, with the exit
-// flags of the Windows convention (see SystemBackend::Shutdown). True when it accepted.
-bool RequestShutdown(unsigned int flags);
+// Asks the operating system to power off, restart or end the user's session. On refusal the
+// reason is the system's own message.
+SystemResult RequestPower(PowerAction action, bool force);
 
-// Opens a document, program or web address; above 32 on success, as the Windows shell does.
-int OpenWithShell(const QString& file, const QString& parameters, const QString& directory);
+// Opens a document, program or web address; a failure's reason names the target.
+SystemResult OpenTarget(const QString& file, const QString& parameters, const QString& directory);
 
 }  // namespace platform

@@ -10,11 +10,20 @@
 #include <memory>
 #include <optional>
 
+#include "platform/PowerAction.h"
+
 class QWidget;
 
 namespace platform {
 
 enum class BoxKind { Hint, Ask, Warn, Error };
+
+// What the system made of a request. Reason is the system's own words when it refused or
+// failed (empty on success), so the caller can tell the user why.
+struct SystemResult {
+    bool Succeeded = false;
+    QString Reason;
+};
 
 class SystemBackend {
 public:
@@ -24,12 +33,12 @@ public:
     // Warn) default to Cancel. `owner` may be null: the box then has no owner.
     virtual bool ShowBox(BoxKind kind, const QString& text, const QString& caption,
                          QWidget* owner) = 0;
-    // The exit flags of the Windows convention (EWX_LOGOFF 0, EWX_SHUTDOWN 1, EWX_REBOOT 2,
-    // EWX_FORCE 4, EWX_POWEROFF 8); true when the system accepted the request.
-    virtual bool Shutdown(unsigned int flags) = 0;
-    // Opens a document, program or web address; a result above 32 means success.
-    virtual int ShellOpen(const QString& file, const QString& parameters,
-                          const QString& directory) = 0;
+    // Powers off, restarts or ends the user's session. `force` closes other programs
+    // without letting them ask to save, where the system has such a choice.
+    virtual SystemResult RequestPower(PowerAction action, bool force) = 0;
+    // Opens a document, program or web address with the given parameters and folder.
+    virtual SystemResult OpenTarget(const QString& file, const QString& parameters,
+                                    const QString& directory) = 0;
 
     // The start-at-login store: one command per name.
     virtual std::optional<QString> ReadRunEntry(const QString& name) = 0;

@@ -4,12 +4,18 @@
 
 #include "platform/FileQueries.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
+
+#include "platform/BaseTypes.h"
 
 namespace platform {
 namespace {
@@ -74,6 +80,11 @@ void Search(const QString& mask, unsigned int attributes, Found found) {
     }
 }
 
+Exception NotARegularFile(const QString& fileName) {
+    return Exception(
+        QStringLiteral("“%1”不是普通文件（可能是管道、设备或套接字），无法读取").arg(fileName));
+}
+
 }  // namespace
 
 void AppendFileList(QStringList& list, const QString& mask, unsigned int attributes) {
@@ -93,14 +104,29 @@ long long FileSize(const QString& path) {
 }
 
 int LoadFileToBuffer(const QString& fileName, std::unique_ptr<char[]>& buffer, int size) {
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir()) {
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat entry {};
+    if (fileName.isEmpty() || ::stat(path.constData(), &entry) != 0 || S_ISDIR(entry.st_mode)) {
         return 0;
     }
-    QFile file(fileName);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    // A pipe or a device would make the open or the read wait for a writer for ever.
+    if (!S_ISREG(entry.st_mode)) {
+        throw NotARegularFile(fileName);
+    }
+    // Non-blocking, in case the entry was swapped for a pipe since the look above; what was
+    // opened is checked again.
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QFile file;
+    const bool opened =
+        descriptor >= 0 && file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (descriptor >= 0 && !opened) {
+        ::close(descriptor);
+    }
+    if (opened && (::fstat(descriptor, &entry) != 0 || !S_ISREG(entry.st_mode))) {
+        throw NotARegularFile(fileName);
+    }
     if (size < 0) {
-        size = static_cast<int>(static_cast<std::uint32_t>(FileSize(fileName)));
+        size = static_cast<int>(static_cast<std::uint32_t>(entry.st_size));
     }
     buffer.reset(new char[static_cast<size_t>(size)]);
     if (!opened) {

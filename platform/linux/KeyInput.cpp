@@ -13,30 +13,63 @@
 namespace platform {
 namespace {
 
-// Windows virtual-key codes that are not letters, digits, keypad digits or function keys.
+// The keys other than letters, digits, keypad digits and function keys.
 struct NamedKey {
     unsigned short VirtualKey;
     KeySym Sym;
 };
 
 constexpr std::array NamedKeys{
-    NamedKey{0x08, XK_BackSpace},    NamedKey{0x09, XK_Tab},         NamedKey{0x0C, XK_Clear},
-    NamedKey{0x0D, XK_Return},       NamedKey{0x10, XK_Shift_L},     NamedKey{0x11, XK_Control_L},
-    NamedKey{0x12, XK_Alt_L},        NamedKey{0x13, XK_Pause},       NamedKey{0x14, XK_Caps_Lock},
-    NamedKey{0x1B, XK_Escape},       NamedKey{0x20, XK_space},       NamedKey{0x21, XK_Prior},
-    NamedKey{0x22, XK_Next},         NamedKey{0x23, XK_End},         NamedKey{0x24, XK_Home},
-    NamedKey{0x25, XK_Left},         NamedKey{0x26, XK_Up},          NamedKey{0x27, XK_Right},
-    NamedKey{0x28, XK_Down},         NamedKey{0x2C, XK_Print},       NamedKey{0x2D, XK_Insert},
-    NamedKey{0x2E, XK_Delete},       NamedKey{0x5B, XK_Super_L},     NamedKey{0x5C, XK_Super_R},
-    NamedKey{0x5D, XK_Menu},         NamedKey{0x6A, XK_KP_Multiply}, NamedKey{0x6B, XK_KP_Add},
-    NamedKey{0x6C, XK_KP_Separator}, NamedKey{0x6D, XK_KP_Subtract}, NamedKey{0x6E, XK_KP_Decimal},
-    NamedKey{0x6F, XK_KP_Divide},    NamedKey{0x90, XK_Num_Lock},    NamedKey{0x91, XK_Scroll_Lock},
-    NamedKey{0xA0, XK_Shift_L},      NamedKey{0xA1, XK_Shift_R},     NamedKey{0xA2, XK_Control_L},
-    NamedKey{0xA3, XK_Control_R},    NamedKey{0xA4, XK_Alt_L},       NamedKey{0xA5, XK_Alt_R},
-    NamedKey{0xBA, XK_semicolon},    NamedKey{0xBB, XK_equal},       NamedKey{0xBC, XK_comma},
-    NamedKey{0xBD, XK_minus},        NamedKey{0xBE, XK_period},      NamedKey{0xBF, XK_slash},
-    NamedKey{0xC0, XK_grave},        NamedKey{0xDB, XK_bracketleft}, NamedKey{0xDC, XK_backslash},
-    NamedKey{0xDD, XK_bracketright}, NamedKey{0xDE, XK_apostrophe},
+    NamedKey{vk::Back, XK_BackSpace},
+    NamedKey{vk::Tab, XK_Tab},
+    NamedKey{vk::Clear, XK_Clear},
+    NamedKey{vk::Return, XK_Return},
+    NamedKey{vk::Shift, XK_Shift_L},
+    NamedKey{vk::Control, XK_Control_L},
+    NamedKey{vk::Menu, XK_Alt_L},
+    NamedKey{vk::Pause, XK_Pause},
+    NamedKey{vk::Capital, XK_Caps_Lock},
+    NamedKey{vk::Escape, XK_Escape},
+    NamedKey{vk::Space, XK_space},
+    NamedKey{vk::Prior, XK_Prior},
+    NamedKey{vk::Next, XK_Next},
+    NamedKey{vk::End, XK_End},
+    NamedKey{vk::Home, XK_Home},
+    NamedKey{vk::Left, XK_Left},
+    NamedKey{vk::Up, XK_Up},
+    NamedKey{vk::Right, XK_Right},
+    NamedKey{vk::Down, XK_Down},
+    NamedKey{vk::Snapshot, XK_Print},
+    NamedKey{vk::Insert, XK_Insert},
+    NamedKey{vk::Delete, XK_Delete},
+    NamedKey{vk::LWin, XK_Super_L},
+    NamedKey{vk::RWin, XK_Super_R},
+    NamedKey{vk::Apps, XK_Menu},
+    NamedKey{vk::Multiply, XK_KP_Multiply},
+    NamedKey{vk::Add, XK_KP_Add},
+    NamedKey{vk::Separator, XK_KP_Separator},
+    NamedKey{vk::Subtract, XK_KP_Subtract},
+    NamedKey{vk::Decimal, XK_KP_Decimal},
+    NamedKey{vk::Divide, XK_KP_Divide},
+    NamedKey{vk::NumLock, XK_Num_Lock},
+    NamedKey{vk::Scroll, XK_Scroll_Lock},
+    NamedKey{vk::LShift, XK_Shift_L},
+    NamedKey{vk::RShift, XK_Shift_R},
+    NamedKey{vk::LControl, XK_Control_L},
+    NamedKey{vk::RControl, XK_Control_R},
+    NamedKey{vk::LMenu, XK_Alt_L},
+    NamedKey{vk::RMenu, XK_Alt_R},
+    NamedKey{vk::Oem1, XK_semicolon},
+    NamedKey{vk::OemPlus, XK_equal},
+    NamedKey{vk::OemComma, XK_comma},
+    NamedKey{vk::OemMinus, XK_minus},
+    NamedKey{vk::OemPeriod, XK_period},
+    NamedKey{vk::Oem2, XK_slash},
+    NamedKey{vk::Oem3, XK_grave},
+    NamedKey{vk::Oem4, XK_bracketleft},
+    NamedKey{vk::Oem5, XK_backslash},
+    NamedKey{vk::Oem6, XK_bracketright},
+    NamedKey{vk::Oem7, XK_apostrophe},
 };
 
 KeySym SymForVirtualKey(unsigned short virtualKey) {
@@ -46,11 +79,11 @@ KeySym SymForVirtualKey(unsigned short virtualKey) {
     if (virtualKey >= '0' && virtualKey <= '9') {
         return XK_0 + (virtualKey - '0');
     }
-    if (virtualKey >= 0x60 && virtualKey <= 0x69) {
-        return XK_KP_0 + (virtualKey - 0x60);
+    if (virtualKey >= vk::Numpad0 && virtualKey <= vk::Numpad9) {
+        return XK_KP_0 + (virtualKey - vk::Numpad0);
     }
-    if (virtualKey >= 0x70 && virtualKey <= 0x87) {
-        return XK_F1 + (virtualKey - 0x70);
+    if (virtualKey >= vk::F1 && virtualKey <= vk::F24) {
+        return XK_F1 + (virtualKey - vk::F1);
     }
     for (const NamedKey& key : NamedKeys) {
         if (key.VirtualKey == virtualKey) {
@@ -63,11 +96,11 @@ KeySym SymForVirtualKey(unsigned short virtualKey) {
 // The generic Shift, Control and Alt codes are down when either key of the pair is.
 KeySym RightHandTwin(unsigned short virtualKey) {
     switch (virtualKey) {
-        case 0x10:
+        case vk::Shift:
             return XK_Shift_R;
-        case 0x11:
+        case vk::Control:
             return XK_Control_R;
-        case 0x12:
+        case vk::Menu:
             return XK_Alt_R;
         default:
             return NoSymbol;
@@ -145,11 +178,11 @@ bool IsKeyDown(unsigned short virtualKey) {
         return false;
     }
     switch (virtualKey) {
-        case 0x01:
+        case vk::LButton:
             return IsMouseButtonDown(display, Button1Mask);
-        case 0x02:
+        case vk::RButton:
             return IsMouseButtonDown(display, Button3Mask);
-        case 0x04:
+        case vk::MButton:
             return IsMouseButtonDown(display, Button2Mask);
         default:
             break;

@@ -1,5 +1,5 @@
 // Linux: an XDG autostart entry per name, $XDG_CONFIG_HOME/autostart/<name>.desktop, whose
-// Exec line is the command.
+// Exec line is the command, escaped so that it reads back to the letter.
 
 #include "platform/RunAtLoginStore.h"
 
@@ -10,9 +10,13 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/BaseTypes.h"
+#include "platform/linux/DesktopEntryExec.h"
 
 namespace platform {
 namespace {
+
+// The icon of the installed program's own desktop entry, so the session shows the same one.
+constexpr auto IconName = "org.chengchuan.Timer";
 
 QString EntryPath(const QString& name) {
     // The name is a title, not a path: keep it from leaving the folder.
@@ -21,66 +25,6 @@ QString EntryPath(const QString& name) {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart";
     return folder + u'/' + fileName + QStringLiteral(".desktop");
-}
-
-// Desktop entry values escape backslash and control characters; Exec also doubles '%'.
-QString EscapeExec(const QString& command) {
-    QString escaped;
-    for (QChar c : command) {
-        switch (c.unicode()) {
-            case u'\\':
-                escaped += QStringLiteral("\\\\");
-                break;
-            case u'\n':
-                escaped += QStringLiteral("\\n");
-                break;
-            case u'\t':
-                escaped += QStringLiteral("\\t");
-                break;
-            case u'\r':
-                escaped += QStringLiteral("\\r");
-                break;
-            case u'%':
-                escaped += QStringLiteral("%%");
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
-QString UnescapeExec(const QString& value) {
-    QString command;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        const QChar next = i + 1 < value.size() ? value[i + 1] : QChar();
-        if (c == u'\\' && !next.isNull()) {
-            ++i;
-            switch (next.unicode()) {
-                case u'n':
-                    command += u'\n';
-                    break;
-                case u't':
-                    command += u'\t';
-                    break;
-                case u'r':
-                    command += u'\r';
-                    break;
-                case u's':
-                    command += u' ';
-                    break;
-                default:
-                    command += next;
-            }
-        } else if (c == u'%' && next == u'%') {
-            ++i;
-            command += u'%';
-        } else {
-            command += c;
-        }
-    }
-    return command;
 }
 
 }  // namespace
@@ -92,11 +36,15 @@ std::optional<QString> ReadRunAtLogin(const QString& name) {
     }
     bool inMainGroup = false;
     while (!file.atEnd()) {
+        // Blanks at a value's ends are not part of it: the writer keeps those as \s.
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(u'[')) {
             inMainGroup = line == QStringLiteral("[Desktop Entry]");
-        } else if (inMainGroup && line.startsWith(QStringLiteral("Exec="))) {
-            return UnescapeExec(line.mid(5));
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (inMainGroup && equals > 0 && line.left(equals).trimmed() == QStringLiteral("Exec")) {
+            return UnescapeExecValue(line.mid(equals + 1).trimmed());
         }
     }
     return std::nullopt;
@@ -107,14 +55,16 @@ void WriteRunAtLogin(const QString& name, const QString& command) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         throw Exception(QStringLiteral("无法创建文件夹 %1").arg(QFileInfo(path).absolutePath()));
     }
-    const QString entry = QStringLiteral(
-                              "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=%1\n"
-                              "Exec=%2\n"
-                              "Terminal=false\n"
-                              "X-GNOME-Autostart-enabled=true\n")
-                              .arg(name, EscapeExec(command));
+    const QString entry =
+        QStringLiteral(
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=%1\n"
+            "Icon=%2\n"
+            "Exec=%3\n"
+            "Terminal=false\n"
+            "X-GNOME-Autostart-enabled=true\n")
+            .arg(EscapeEntryString(name), QLatin1String(IconName), EscapeExecValue(command));
     WriteFileAtomically(path, entry.toUtf8());
 }
 

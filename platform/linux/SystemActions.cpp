@@ -13,34 +13,55 @@
 namespace platform {
 namespace {
 
-constexpr unsigned int ExitShutdown = 0x1;
-constexpr unsigned int ExitReboot = 0x2;
-constexpr unsigned int ExitPowerOff = 0x8;
+SystemResult Succeeded() {
+    return {true, QString()};
+}
 
-// Result codes in the manner of the Windows shell: above 32 is success.
-constexpr int ShellFileNotFound = 2;
-constexpr int ShellNoAssociation = 31;
-constexpr int ShellSucceeded = 42;
+SystemResult Failed(const QString& reason) {
+    return {false, reason};
+}
 
-bool CallLogind(const QString& method, const QVariantList& arguments) {
+SystemResult CallLogind(const QString& method, const QVariantList& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), method);
     call.setArguments(arguments);
     const QDBusMessage reply = QDBusConnection::systemBus().call(call);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        return Succeeded();
+    }
+    // logind (or the bus, when logind is missing) says why in the error's message.
+    const QString reason =
+        reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return Failed(reason);
+}
+
+SystemResult StartProgram(const QFileInfo& program, const QString& parameters,
+                          const QString& directory) {
+    QProcess process;
+    process.setProgram(program.absoluteFilePath());
+    process.setArguments(QProcess::splitCommand(parameters));
+    process.setWorkingDirectory(directory);
+    if (process.startDetached()) {
+        return Succeeded();
+    }
+    return Failed(
+        QStringLiteral("无法启动“%1”：%2").arg(program.absoluteFilePath(), process.errorString()));
 }
 
 }  // namespace
 
-bool RequestShutdown(unsigned int flags) {
+SystemResult RequestPower(PowerAction action, bool force) {
     // The force flag has no counterpart: logind's non-interactive calls do not wait for
     // other programs, and "interactive" false keeps polkit from asking for a password.
-    if (flags & (ExitPowerOff | ExitShutdown)) {
-        return CallLogind(QStringLiteral("PowerOff"), {false});
-    }
-    if (flags & ExitReboot) {
-        return CallLogind(QStringLiteral("Reboot"), {false});
+    Q_UNUSED(force);
+    switch (action) {
+        case PowerAction::PowerOff:
+            return CallLogind(QStringLiteral("PowerOff"), {false});
+        case PowerAction::Restart:
+            return CallLogind(QStringLiteral("Reboot"), {false});
+        case PowerAction::LogOff:
+            break;
     }
     // Log-off ends the caller's own session; "auto" lets logind find it from our credentials.
     QString session = qEnvironmentVariable("XDG_SESSION_ID");
@@ -50,15 +71,13 @@ bool RequestShutdown(unsigned int flags) {
     return CallLogind(QStringLiteral("TerminateSession"), {session});
 }
 
-int OpenWithShell(const QString& file, const QString& parameters, const QString& directory) {
+SystemResult OpenTarget(const QString& file, const QString& parameters, const QString& directory) {
     if (file.trimmed().isEmpty()) {
-        return ShellFileNotFound;
+        return Failed(QStringLiteral("要打开的目标“%1”是空的").arg(file));
     }
     const QFileInfo info(file);
     if (info.isFile() && info.isExecutable()) {
-        const bool started = QProcess::startDetached(info.absoluteFilePath(),
-                                                     QProcess::splitCommand(parameters), directory);
-        return started ? ShellSucceeded : ShellFileNotFound;
+        return StartProgram(info, parameters, directory);
     }
     QUrl url;
     if (info.exists()) {
@@ -68,10 +87,13 @@ int OpenWithShell(const QString& file, const QString& parameters, const QString&
     } else {
         url = QUrl(file, QUrl::StrictMode);
         if (!url.isValid() || url.scheme().isEmpty()) {
-            return ShellFileNotFound;
+            return Failed(QStringLiteral("找不到“%1”：它既不是现有的文件，也不是网址").arg(file));
         }
     }
-    return QDesktopServices::openUrl(url) ? ShellSucceeded : ShellNoAssociation;
+    if (QDesktopServices::openUrl(url)) {
+        return Succeeded();
+    }
+    return Failed(QStringLiteral("没有可以打开“%1”的程序").arg(file));
 }
 
 }  // namespace platform

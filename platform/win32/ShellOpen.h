@@ -10,4 +10,8 @@ namespace platform::win32 {
 int ShellOpen(const std::wstring& file, const std::wstring& parameters,
               const std::wstring& directory);
 
+// The system's words for a failed ShellOpen result (32 or less): the shell's own codes
+// (SE_ERR_*) are read as the system errors they stand for. Empty for a success.
+std::wstring ShellOpenFailureText(int result);
+
 }  // namespace platform::win32

@@ -6,6 +6,21 @@
 
 namespace platform::win32 {
 
+unsigned int ExitFlags(PowerAction action, bool force) {
+    unsigned int flags = EWX_LOGOFF;
+    switch (action) {
+        case PowerAction::PowerOff:
+            flags = EWX_POWEROFF;
+            break;
+        case PowerAction::Restart:
+            flags = EWX_REBOOT;
+            break;
+        case PowerAction::LogOff:
+            break;
+    }
+    return force ? flags | EWX_FORCE : flags;
+}
+
 bool EnableShutdownPrivilege() {
     const ScopedHandle process(::OpenProcess(PROCESS_ALL_ACCESS, FALSE, ::GetCurrentProcessId()));
     ScopedHandle token;
@@ -26,9 +41,12 @@ bool EnableShutdownPrivilege() {
     return ::GetLastError() == ERROR_SUCCESS;
 }
 
-bool Shutdown(unsigned int exitFlags) {
+Outcome Shutdown(unsigned int exitFlags) {
     EnableShutdownPrivilege();
-    return ::ExitWindowsEx(exitFlags, 0) != FALSE;
+    if (::ExitWindowsEx(exitFlags, 0)) {
+        return {true, {}};
+    }
+    return {false, SystemMessage(::GetLastError())};
 }
 
 }  // namespace platform::win32

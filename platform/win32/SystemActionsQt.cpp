@@ -7,13 +7,19 @@
 
 namespace platform {
 
-bool RequestShutdown(unsigned int flags) {
-    return win32::Shutdown(flags);
+SystemResult RequestPower(PowerAction action, bool force) {
+    const win32::Outcome outcome = win32::Shutdown(win32::ExitFlags(action, force));
+    return {outcome.Succeeded, QString::fromStdWString(outcome.Reason)};
 }
 
-int OpenWithShell(const QString& file, const QString& parameters, const QString& directory) {
-    return win32::ShellOpen(file.toStdWString(), parameters.toStdWString(),
-                            directory.toStdWString());
+SystemResult OpenTarget(const QString& file, const QString& parameters, const QString& directory) {
+    const int result =
+        win32::ShellOpen(file.toStdWString(), parameters.toStdWString(), directory.toStdWString());
+    if (result > 32) {
+        return {true, QString()};
+    }
+    return {false, QStringLiteral("无法打开“%1”：%2")
+                       .arg(file, QString::fromStdWString(win32::ShellOpenFailureText(result)))};
 }
 
 }  // namespace platform

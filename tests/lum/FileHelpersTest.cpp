@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,7 +10,9 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include "QtPrinters.h"
@@ -159,21 +163,86 @@ TEST_F(FileFolder, LoadFileToBufOfAMissingFileOrAFolderLeavesTheBufferAlone) {
     }
 }
 
-TEST_F(FileFolder, LoadFileToBufOfAFileThatCannotBeOpenedStillMakesTheArray) {
-    // A socket is there but cannot be opened, not even by root.
-    const QByteArray socketPath = QFile::encodeName(Path("socket"));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+// Root reads files whatever their permissions; the file-system ids of "nobody" on this
+// thread, for the life of the object, let the test see a refused open all the same.
+class FileSystemIdsOfNobody final {
+public:
+    FileSystemIdsOfNobody() : user_(::setfsuid(Nobody)), group_(::setfsgid(Nobody)) {}
+    ~FileSystemIdsOfNobody() {
+        ::setfsgid(group_);
+        ::setfsuid(user_);
+    }
+    FileSystemIdsOfNobody(const FileSystemIdsOfNobody&) = delete;
+    FileSystemIdsOfNobody& operator=(const FileSystemIdsOfNobody&) = delete;
 
-    const LoadedFile loaded = Load(Path("socket"), 8);
-    ::close(listener);
+private:
+    static constexpr unsigned int Nobody = 65534;
+    int user_;
+    int group_;
+};
+
+TEST_F(FileFolder, LoadFileToBufOfAFileThatCannotBeOpenedStillMakesTheArray) {
+    Write("locked.txt", "secret");
+    ASSERT_TRUE(QFile::setPermissions(Path("locked.txt"), QFileDevice::WriteOwner));
+    // The folder lets others through, so the file is found and only its open is refused.
+    ASSERT_TRUE(
+        QFile::setPermissions(Folder(), QFile::permissions(Folder()) | QFileDevice::ExeOther));
+    const FileSystemIdsOfNobody nobody;
+    ASSERT_FALSE(QFile(Path("locked.txt")).open(QIODevice::ReadOnly));
+    const LoadedFile loaded = Load(Path("locked.txt"), 8);
     EXPECT_EQ(loaded.Read, -1);
     EXPECT_FALSE(loaded.Untouched);
+}
+
+// A socket bound in the folder for the life of the object.
+class BoundSocket final {
+public:
+    explicit BoundSocket(const QString& path) : descriptor_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (descriptor_ >= 0 && static_cast<size_t>(name.size()) < sizeof(address.sun_path)) {
+            std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+            bound_ =
+                ::bind(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        }
+    }
+    ~BoundSocket() { ::close(descriptor_); }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool Bound() const { return bound_; }
+
+private:
+    int descriptor_;
+    bool bound_ = false;
+};
+
+// Loads on a thread of its own, so that a load that waits shows as a failure instead of
+// hanging the suite: after the deadline a writer opens and closes the pipe to release it.
+LoadedFile LoadWithDeadline(const QString& fileName, const QString& pipeToRelease) {
+    auto load = std::async(std::launch::async, [fileName] { return Load(fileName, 8); });
+    if (load.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the load of " << fileName.toStdString() << " waits";
+        const int writer = ::open(QFile::encodeName(pipeToRelease).constData(), O_WRONLY);
+        ::close(writer);
+    }
+    return load.get();
+}
+
+TEST_F(FileFolder, OnlyRegularFilesAreReadAnythingElseIsAnErrorNamingIt) {
+    const BoundSocket socket(Path("socket"));
+    ASSERT_TRUE(socket.Bound());
+    for (const QString& name :
+         {Path("pipe"), Path("socket"), QString("/dev/null"), QString("/dev/zero")}) {
+        try {
+            const LoadedFile loaded = LoadWithDeadline(name, Path("pipe"));
+            ADD_FAILURE() << "no error for " << name.toStdString() << ", read " << loaded.Read;
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.Message.contains(name)) << error.what();
+        }
+        // Its size is only looked up, never read.
+        EXPECT_EQ(lum::GetFileSize(name), 0) << name.toStdString();
+    }
 }
 
 TEST_F(FileFolder, LoadFileToBufRefusesTheWholeOfAFileTooLargeForAnIntSize) {

@@ -16,15 +16,15 @@ bool FakeBackend::ShowBox(platform::BoxKind kind, const QString& text, const QSt
     return answer;
 }
 
-bool FakeBackend::Shutdown(unsigned int flags) {
-    ShutdownRequests.push_back(flags);
-    return true;
+platform::SystemResult FakeBackend::RequestPower(platform::PowerAction action, bool force) {
+    PowerRequests.push_back({action, force});
+    return PowerResult;
 }
 
-int FakeBackend::ShellOpen(const QString& file, const QString& parameters,
-                           const QString& directory) {
+platform::SystemResult FakeBackend::OpenTarget(const QString& file, const QString& parameters,
+                                               const QString& directory) {
     Opens.push_back({file, parameters, directory});
-    return 42;
+    return OpenResult;
 }
 
 std::optional<QString> FakeBackend::ReadRunEntry(const QString& name) {

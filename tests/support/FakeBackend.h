@@ -1,14 +1,15 @@
 #pragma once
 
-// A recording stand-in for the system: boxes answered from a script, shutdown and shell
-// requests recorded instead of carried out, an in-memory start-at-login store and a clock
-// that only moves when the test moves it.
+// A recording stand-in for the system: boxes answered from a script, power and open
+// requests recorded instead of carried out and answered with a result the test sets, an in-memory
+// start-at-login store and a clock that only moves when the test moves it.
 
 #include <QDateTime>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/SystemBackend.h"
@@ -23,6 +24,15 @@ public:
         QString Caption;
         QWidget* Owner;
     };
+    struct Power {
+        platform::PowerAction Action;
+        bool Force;
+        bool operator==(const Power&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Power& power) {
+            static const char* const names[] = {"PowerOff", "Restart", "LogOff"};
+            return out << names[static_cast<int>(power.Action)] << (power.Force ? "+force" : "");
+        }
+    };
     struct Open {
         QString File;
         QString Parameters;
@@ -31,9 +41,9 @@ public:
 
     bool ShowBox(platform::BoxKind kind, const QString& text, const QString& caption,
                  QWidget* owner) override;
-    bool Shutdown(unsigned int flags) override;
-    int ShellOpen(const QString& file, const QString& parameters,
-                  const QString& directory) override;
+    platform::SystemResult RequestPower(platform::PowerAction action, bool force) override;
+    platform::SystemResult OpenTarget(const QString& file, const QString& parameters,
+                                      const QString& directory) override;
     std::optional<QString> ReadRunEntry(const QString& name) override;
     void WriteRunEntry(const QString& name, const QString& command) override;
     void DeleteRunEntry(const QString& name) override;
@@ -46,8 +56,11 @@ public:
     std::function<void(const Box&)> WhileBoxOpen;
 
     std::vector<Box> Boxes;
-    std::vector<unsigned int> ShutdownRequests;
+    std::vector<Power> PowerRequests;
     std::vector<Open> Opens;
+    // The answers to the next power and open requests (all of them, until changed).
+    platform::SystemResult PowerResult{true, QString()};
+    platform::SystemResult OpenResult{true, QString()};
     std::map<QString, QString> RunEntries;
     QDateTime Now = QDateTime(QDate(2026, 12, 12), QTime(12, 30, 0));
 };

@@ -10,6 +10,7 @@
 #include "platform/DateTimeText.h"
 
 using namespace testsupport;
+using platform::PowerAction;
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(AlarmCheckerTest, CancelSkipsTheActionButCountsAsFiring) {
     Load({alarm});
     fake->Answers = {false};
     TickAt(QTime(12, 30, 0));
-    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_TRUE(fake->PowerRequests.empty());
     EXPECT_TRUE(checker.Changed);
     EXPECT_EQ(checker.FiredCount, 1);
     ASSERT_EQ(OnDisk().size(), 1);
@@ -113,7 +114,7 @@ TEST_F(AlarmCheckerTest, CancelSkipsTheActionButCountsAsFiring) {
 struct ActionCase {
     const char* Name;
     short Action;
-    std::vector<unsigned int> Shutdowns;
+    std::vector<FakeBackend::Power> Powers;
     bool Opens;
 };
 
@@ -125,7 +126,7 @@ TEST_P(ActionTest, ConfirmedAlarmCarriesOutItsAction) {
     Load({alarm});
     TickAt(QTime(12, 30, 0));
     EXPECT_TRUE(fake->Boxes.empty());  // no reminder: no question
-    EXPECT_EQ(fake->ShutdownRequests, GetParam().Shutdowns);
+    EXPECT_EQ(fake->PowerRequests, GetParam().Powers);
     ASSERT_EQ(fake->Opens.size(), GetParam().Opens ? 1u : 0u);
     if (GetParam().Opens) {
         EXPECT_EQ(fake->Opens[0].File, alarm.Path);
@@ -136,22 +137,22 @@ TEST_P(ActionTest, ConfirmedAlarmCarriesOutItsAction) {
     EXPECT_TRUE(OnDisk().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ActionTest,
-                         ::testing::Values(ActionCase{"None", 0, {}, false},
-                                           ActionCase{"PowerOff", 1, {0x0C}, false},
-                                           ActionCase{"Restart", 2, {0x06}, false},
-                                           ActionCase{"LogOff", 3, {0x04}, false},
-                                           ActionCase{"OpenAddress", 4, {}, true},
-                                           ActionCase{"OpenFile", 5, {}, true},
-                                           ActionCase{"UnknownCode7", 7, {}, false},
-                                           ActionCase{"Negative", -1, {}, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ActionTest,
+    ::testing::Values(ActionCase{"None", 0, {}, false},
+                      ActionCase{"PowerOff", 1, {{PowerAction::PowerOff, true}}, false},
+                      ActionCase{"Restart", 2, {{PowerAction::Restart, true}}, false},
+                      ActionCase{"LogOff", 3, {{PowerAction::LogOff, true}}, false},
+                      ActionCase{"OpenAddress", 4, {}, true}, ActionCase{"OpenFile", 5, {}, true},
+                      ActionCase{"UnknownCode7", 7, {}, false},
+                      ActionCase{"Negative", -1, {}, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AlarmCheckerTest, ReminderWithoutActionOnlyAsks) {
     Load({MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "喝水")});
     TickAt(QTime(12, 30, 0));
     EXPECT_EQ(fake->Boxes.size(), 1u);
-    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_TRUE(fake->PowerRequests.empty());
     EXPECT_TRUE(fake->Opens.empty());
     EXPECT_FALSE(OnDisk()[0].Enabled);
 }
@@ -167,7 +168,7 @@ TEST_F(AlarmCheckerTest, PastAndDisabledAlarmsNeverFireAndNothingIsWritten) {
         TickAt(QTime(12, 30, second));
         EXPECT_FALSE(checker.Changed);
     }
-    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_TRUE(fake->PowerRequests.empty());
     EXPECT_EQ(ReadFile(checker.DataFile->FileName), before);
     EXPECT_EQ(QFileInfo(checker.DataFile->FileName).lastModified(), written);
 }
@@ -182,11 +183,11 @@ TEST_F(AlarmCheckerTest, ABoxKeepsTheCheckerBusyAndPinsThePassToItsSecond) {
     };
     TickAt(QTime(12, 30, 0));
     // The third alarm belongs to the pass's own second and still fires after the box.
-    EXPECT_EQ(fake->ShutdownRequests, std::vector<unsigned int>{0x06});
+    EXPECT_EQ(fake->PowerRequests, (std::vector<FakeBackend::Power>{{PowerAction::Restart, true}}));
     checker.LoadAlarms();
     TickAt(QTime(12, 30, 5, 100));
     // The second alarm's second passed while the box was open: it is never caught up.
-    EXPECT_EQ(fake->ShutdownRequests, std::vector<unsigned int>{0x06});
+    EXPECT_EQ(fake->PowerRequests, (std::vector<FakeBackend::Power>{{PowerAction::Restart, true}}));
     ASSERT_EQ(OnDisk().size(), 1);
     EXPECT_TRUE(OnDisk()[0].Enabled);
 }
@@ -210,7 +211,7 @@ TEST_F(AlarmCheckerTest, UnreadableDateIsSkippedAndReportedOnceWhileOthersFire) 
     TickAt(QTime(12, 30, 0, 500));
     TickAt(QTime(12, 30, 1));
     EXPECT_EQ(fake->Opens.size(), 2u);
-    EXPECT_TRUE(fake->ShutdownRequests.empty());
+    EXPECT_TRUE(fake->PowerRequests.empty());
     ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
     EXPECT_TRUE(errors[0].contains("第 2 个定时")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains("2026/13/45"));
@@ -223,7 +224,8 @@ TEST_F(AlarmCheckerTest, FailedSaveIsReportedOnceAndAReloadDoesNotFireAgain) {
     const QString realPath = checker.DataFile->FileName;
     checker.DataFile->FileName = dir.filePath("gone/AlarmData.xml");  // cannot be written
     TickAt(QTime(12, 30, 0, 100));
-    EXPECT_EQ(fake->ShutdownRequests, (std::vector<unsigned int>{0x0C, 0x06}));
+    EXPECT_EQ(fake->PowerRequests, (std::vector<FakeBackend::Power>{{PowerAction::PowerOff, true},
+                                                                    {PowerAction::Restart, true}}));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("gone")) << errors[0].toStdString();
     // The file still holds both alarms switched on; reloading it in the same second must
@@ -231,7 +233,7 @@ TEST_F(AlarmCheckerTest, FailedSaveIsReportedOnceAndAReloadDoesNotFireAgain) {
     checker.DataFile->FileName = realPath;
     checker.LoadAlarms();
     TickAt(QTime(12, 30, 0, 600));
-    EXPECT_EQ(fake->ShutdownRequests.size(), 2u);
+    EXPECT_EQ(fake->PowerRequests.size(), 2u);
     EXPECT_FALSE(checker.Changed);
 }
 

@@ -21,6 +21,7 @@
 #include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"
 #include "platform/DesktopBackend.h"
+#include "platform/linux/DesktopEntryExec.h"
 
 using namespace testsupport;
 
@@ -125,6 +126,46 @@ TEST(FormShowModal, DestroysTheDialogAfterItCloses) {
     EXPECT_TRUE(dialog.isNull());
 }
 
+TEST(Shutdown, ExitFlagsBecomeOneActionAndTheForceFlag) {
+    using platform::PowerAction;
+    struct Case {
+        unsigned int Flags;
+        FakeBackend::Power Expected;
+    };
+    const Case cases[] = {
+        {lum::EWX_POWEROFF | lum::EWX_FORCE, {PowerAction::PowerOff, true}},
+        {lum::EWX_REBOOT | lum::EWX_FORCE, {PowerAction::Restart, true}},
+        {lum::EWX_LOGOFF | lum::EWX_FORCE, {PowerAction::LogOff, true}},
+        {lum::EWX_LOGOFF, {PowerAction::LogOff, false}},
+        {lum::EWX_SHUTDOWN, {PowerAction::PowerOff, false}},
+        {lum::EWX_REBOOT, {PowerAction::Restart, false}},
+        // Power-off outranks restart, as in ExitWindowsEx.
+        {lum::EWX_REBOOT | lum::EWX_POWEROFF, {PowerAction::PowerOff, false}},
+    };
+    for (const Case& c : cases) {
+        ScopedFakeBackend fake;
+        EXPECT_TRUE(lum::Shutdown(c.Flags));
+        EXPECT_EQ(fake->PowerRequests, std::vector<FakeBackend::Power>{c.Expected}) << c.Flags;
+    }
+}
+
+TEST(Shutdown, ARefusalReadsFalse) {
+    ScopedFakeBackend fake;
+    fake->PowerResult = {false, "Access denied"};
+    EXPECT_FALSE(lum::Shutdown(lum::EWX_POWEROFF | lum::EWX_FORCE));
+}
+
+TEST(ShellOpen, TheTargetsResultInTheShellsConvention) {
+    ScopedFakeBackend fake;
+    EXPECT_GT(lum::ShellOpen("目标", "参数", "目录"), 32);
+    fake->OpenResult = {false, "找不到“目标”"};
+    EXPECT_LE(lum::ShellOpen("目标", "", ""), 32);
+    ASSERT_EQ(fake->Opens.size(), 2u);
+    EXPECT_EQ(fake->Opens[0].File, "目标");
+    EXPECT_EQ(fake->Opens[0].Parameters, "参数");
+    EXPECT_EQ(fake->Opens[0].Directory, "目录");
+}
+
 class RunAtLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,11 +202,63 @@ TEST_F(RunAtLoginTest, WriteCompareAndDelete) {
     lum::SetOnBootRun(name, command, false);  // deleting a missing entry is no error
 }
 
-TEST_F(RunAtLoginTest, SpecialCharactersSurviveTheEntryFormat) {
-    const QString command = "/opt/a\\b/100%/timer 1";
-    lum::SetOnBootRun("x/y", command, true);
-    EXPECT_TRUE(lum::GetOnBootRun("x/y", command));
-    EXPECT_TRUE(QFile::exists(config.filePath("autostart/x_y.desktop")));
+// Each command as the Exec line must hold it, and read back to the letter.
+TEST_F(RunAtLoginTest, CommandsRoundTripThroughTheDesktopEntryRules) {
+    struct Case {
+        const char* Command;
+        const char* Exec;
+    };
+    const Case cases[] = {
+        {R"("/opt/澄川 定时器/chengchuan-timer" 1)", R"("/opt/澄川 定时器/chengchuan-timer" 1)"},
+        {" /opt/timer 1", R"(\s/opt/timer 1)"},
+        {"/opt/timer 1 ", R"(/opt/timer 1\s)"},
+        {"  /opt/timer 1  ", R"(\s /opt/timer 1 \s)"},
+        {"/opt/100%/timer %f 1", "/opt/100%%/timer %%f 1"},
+        // Inside quotes \ ` $ take a backslash, which the string rules then double.
+        {R"("/opt/a\b/$HOME/`x`" 1)", R"("/opt/a\\\\b/\\$HOME/\\`x\\`" 1)"},
+        // Outside quotes every reserved character does.
+        {"/opt/a;b&c|d 'e' 1", R"(/opt/a\\;b\\&c\\|d \\'e\\' 1)"},
+        {R"(/opt/a\b 1)", R"(/opt/a\\\\b 1)"},
+        {"/opt/timer\t1\r\nx", R"(/opt/timer\t1\r\nx)"},
+        {R"("/opt/unclosed quote 1)", R"("/opt/unclosed quote 1)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const QString command = QString::fromUtf8(c.Command);
+        lum::SetOnBootRun("澄川定时器", command, true);
+        const QString entry = QString::fromUtf8(ReadFile(EntryFile()));
+        EXPECT_TRUE(entry.contains("\nExec=" + QString::fromUtf8(c.Exec) + "\n"))
+            << c.Command << "\n"
+            << entry.toStdString();
+        EXPECT_EQ(platform::UnescapeExecValue(platform::EscapeExecValue(command)), command);
+        EXPECT_TRUE(lum::GetOnBootRun("澄川定时器", command)) << c.Command;
+        EXPECT_FALSE(lum::GetOnBootRun("澄川定时器", command + " ")) << c.Command;
+        EXPECT_FALSE(lum::GetOnBootRun("澄川定时器", command.trimmed() + "x")) << c.Command;
+    }
+}
+
+TEST_F(RunAtLoginTest, TheEntryCarriesTheProgramsIconAndAnEscapedName) {
+    lum::SetOnBootRun("x/y", "/opt/timer 1", true);
+    EXPECT_TRUE(lum::GetOnBootRun("x/y", "/opt/timer 1"));
+    const QString entry = QString::fromUtf8(ReadFile(config.filePath("autostart/x_y.desktop")));
+    for (const char* line : {"Type=Application\n", "Name=x/y\n", "Icon=org.chengchuan.Timer\n",
+                             "Exec=/opt/timer 1\n"}) {
+        EXPECT_TRUE(entry.contains(QString("\n") + line)) << line << entry.toStdString();
+    }
+    lum::SetOnBootRun(" 前后有空格 ", "/opt/timer 1", true);
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(config.filePath("autostart/ 前后有空格 .desktop")))
+                    .contains("\nName=\\s前后有空格\\s\n"));
+}
+
+// Written by hand or by other tools: blanks around '=', a group after the main one.
+TEST_F(RunAtLoginTest, ReadsAnEntryWrittenByOthers) {
+    QDir().mkpath(config.filePath("autostart"));
+    WriteFile(EntryFile(),
+              "[Desktop Entry]\nType=Application\nExec = \"/opt/a b/t\" 1  \n"
+              "[Desktop Action x]\nExec=/other\n");
+    EXPECT_TRUE(lum::GetOnBootRun("澄川定时器", "\"/opt/a b/t\" 1"));
+    WriteFile(EntryFile(), "[Desktop Action x]\nExec=/other\n[Desktop Entry]\nName=x\n");
+    EXPECT_FALSE(lum::GetOnBootRun("澄川定时器", "/other"));
 }
 
 TEST(ShellOpen, StartsAProgramWithItsParametersAndFolder) {
@@ -210,8 +303,13 @@ TEST(ShellOpen, AddressesGoToTheDesktopAndNonsenseFails) {
     QTemporaryDir dir;
     WriteFile(dir.filePath("文档.txt"), "x");
     EXPECT_GT(lum::ShellOpen(dir.filePath("文档.txt"), "", ""), 32);
-    EXPECT_LE(lum::ShellOpen("", "", ""), 32);
-    EXPECT_LE(lum::ShellOpen("no such file here", "", ""), 32);
+    // A failure says which target could not be opened.
+    for (const QString& target : {QString(), QString("no such file here"), QString("  ")}) {
+        const platform::SystemResult result = platform::Backend().OpenTarget(target, "", "");
+        EXPECT_FALSE(result.Succeeded) << target.toStdString();
+        EXPECT_TRUE(result.Reason.contains("“" + target + "”")) << result.Reason.toStdString();
+        EXPECT_LE(lum::ShellOpen(target, "", ""), 32);
+    }
     for (const char* scheme : {"http", "https", "file"}) {
         QDesktopServices::unsetUrlHandler(scheme);
     }

@@ -13,7 +13,9 @@
 
 namespace {
 
+using platform::PowerAction;
 using platform::win32::EnableShutdownPrivilege;
+using platform::win32::ExitFlags;
 using platform::win32::ScopedHandle;
 
 LUID ShutdownPrivilegeId() {
@@ -79,6 +81,26 @@ TEST(ShutdownPrivilegeTest, ClosesTheProcessAndTokenHandles) {
     }
 
     EXPECT_EQ(win32test::OpenHandleCount(), before);
+}
+
+TEST(ExitFlagsTest, EachActionHasItsFlagWordAndForceAddsEwxForce) {
+    struct Case {
+        PowerAction Action;
+        bool Force;
+        unsigned int Expected;
+    };
+    const Case cases[] = {
+        {PowerAction::PowerOff, true, EWX_POWEROFF | EWX_FORCE},  // 0x0C
+        {PowerAction::Restart, true, EWX_REBOOT | EWX_FORCE},     // 0x06
+        {PowerAction::LogOff, true, EWX_LOGOFF | EWX_FORCE},      // 0x04
+        {PowerAction::PowerOff, false, EWX_POWEROFF},
+        {PowerAction::Restart, false, EWX_REBOOT},
+        {PowerAction::LogOff, false, EWX_LOGOFF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExitFlags(c.Action, c.Force), c.Expected)
+            << static_cast<int>(c.Action) << (c.Force ? " forced" : "");
+    }
 }
 
 }  // namespace
