@@ -1,5 +1,7 @@
 #include "site/SiteContent.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,41 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
          at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
+}
+
+// Splits a request path into its segments; none when one of them could leave the folder or
+// would mean something else to the file system than to the client.
+std::optional<std::vector<std::string>> PathSegments(std::string_view requestPath) {
+    if (requestPath.empty() || requestPath.front() != '/') {
+        return std::nullopt;
+    }
+    for (const char c : requestPath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\') {
+            return std::nullopt;
+        }
+    }
+    std::vector<std::string> segments;
+    size_t start = 1;
+    while (start <= requestPath.size()) {
+        const size_t end = std::min(requestPath.find('/', start), requestPath.size());
+        const std::string_view segment = requestPath.substr(start, end - start);
+        if (segment == "." || segment == "..") {
+            return std::nullopt;
+        }
+        if (!segment.empty()) {
+            segments.emplace_back(segment);
+        }
+        start = end + 1;
+    }
+    return segments;
+}
+
+// True when `inner` is `folder` itself or lies below it; both canonical.
+bool IsWithin(const std::filesystem::path& inner, const std::filesystem::path& folder) {
+    const auto [folderEnd, innerEnd] =
+        std::mismatch(folder.begin(), folder.end(), inner.begin(), inner.end());
+    return folderEnd == folder.end();
 }
 
 }  // namespace
@@ -60,6 +97,65 @@ std::optional<std::string> SiteContent::AdConfig(const std::string& productId,
         ReplaceAll(*config, "{{site}}", siteBase);
     }
     return config;
+}
+
+SiteFile SiteContent::File(std::string_view requestPath) const {
+    SiteFile file;
+    const std::optional<std::vector<std::string>> segments = PathSegments(requestPath);
+    if (!segments) {
+        file.Result = SiteFile::Outcome::Refused;
+        return file;
+    }
+    std::filesystem::path wanted = FilesFolder();
+    for (const std::string& segment : *segments) {
+        wanted /= segment;
+    }
+    if (requestPath.back() == '/') {
+        wanted /= "index.html";
+    }
+    // Links are resolved before the check, so one that points out of files/ finds nothing.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(FilesFolder(), error);
+    const std::filesystem::path real =
+        error ? std::filesystem::path() : std::filesystem::canonical(wanted, error);
+    if (error || !IsWithin(real, folder) || !std::filesystem::is_regular_file(real, error)) {
+        return file;
+    }
+    std::optional<std::string> body = ReadFile(real);
+    if (body) {
+        file.Result = SiteFile::Outcome::Found;
+        file.Body = std::move(*body);
+        file.ContentType = ContentTypeFor(real);
+    }
+    return file;
+}
+
+std::string SiteContent::ContentTypeFor(const std::filesystem::path& file) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {".html", "text/html; charset=utf-8"},
+        {".htm", "text/html; charset=utf-8"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".ini", "text/plain; charset=utf-8"},
+        {".css", "text/css"},
+        {".js", "text/javascript"},
+        {".json", "application/json"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".bmp", "image/bmp"},
+        {".png", "image/png"},
+        {".svg", "image/svg+xml"},
+        {".ico", "image/x-icon"},
+    };
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [known, type] : kTypes) {
+        if (extension == known) {
+            return type;
+        }
+    }
+    return "application/octet-stream";
 }
 
 bool SiteContent::IsProductId(const std::string& text) {

@@ -5,8 +5,9 @@
 //
 //   products.ini   one section per product identifier, key "release_date" = YYYY-MM-DD
 //   ad/<id>.ini    the banner configuration of product <id>; "{{site}}" in it stands for the
-//                  site's own base address, as the request reached it
-//   files/         pictures and pages, served as they are below "/"
+//                  site's public base address
+//   files/         pictures and pages, served as they are below "/"; a symbolic link is
+//                  followed only as far as it stays inside files/
 
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,14 @@
 #include <vector>
 
 namespace site {
+
+// One file of files/ for a request path: its bytes and their media type when found.
+struct SiteFile {
+    enum class Outcome { Found, Missing, Refused };
+    Outcome Result = Outcome::Missing;
+    std::string Body;
+    std::string ContentType;
+};
 
 class SiteContent final {
 public:
@@ -29,11 +38,17 @@ public:
     std::optional<std::string> AdConfig(const std::string& productId,
                                         const std::string& siteBase) const;
     std::filesystem::path FilesFolder() const { return root_ / "files"; }
+    // The file for a decoded request path ("/ad/banner0.jpg"; "/" and ".../" mean index.html).
+    // Refused: a path with a control character, a backslash, or a "." or ".." segment. Missing:
+    // no such regular file, or one whose real place, links resolved, is outside files/.
+    SiteFile File(std::string_view requestPath) const;
 
     // Letters, digits, '_', '-' and '.', not starting with '.': never a path of its own.
     static bool IsProductId(const std::string& text);
     // A date written YYYY-MM-DD as the number YYYYMMDD; none when it is not a valid date.
     static std::optional<int> ParseDate(std::string_view text);
+    // The media type for a file name's extension; application/octet-stream when unknown.
+    static std::string ContentTypeFor(const std::filesystem::path& file);
 
 private:
     std::filesystem::path root_;

@@ -1,6 +1,7 @@
 #include "site/SiteServer.h"
 
-#include <httplib.h>
+#include "site/GuardedHttpServer.h"
+#include "site/PublicUrl.h"
 
 namespace site {
 namespace {
@@ -11,58 +12,75 @@ std::string_view QueryOf(const std::string& target) {
                                      : std::string_view(target).substr(mark + 1);
 }
 
-// The base address as the client reached us, for the addresses inside a configuration.
-std::string SiteBase(const httplib::Request& request) {
-    std::string host = request.get_header_value("Host");
-    if (host.empty()) {
-        host = request.local_addr + ":" + std::to_string(request.local_port);
+// Every route here answers GET (and so HEAD) without a body; anything else is refused before
+// routing, so httplib never reads a body.
+bool Refused(const httplib::Request& request, httplib::Response& response) {
+    if (DeclaresBody(request)) {
+        response.status = 413;
+        response.set_header("Connection", "close");  // the unread body goes with the connection
+    } else if (request.method != "GET" && request.method != "HEAD") {
+        response.status = 405;
+        response.set_header("Allow", "GET, HEAD");
+    } else {
+        return false;
     }
-    return "http://" + host + "/";
+    return true;
 }
 
 }  // namespace
 
-void RequestLog::Write(const std::string& line) {
-    const std::lock_guard<std::mutex> lock(lock_);
-    std::fputs(line.c_str(), stream_);
-    std::fputc('\n', stream_);
-    std::fflush(stream_);
-}
-
-SiteServer::SiteServer(SiteContent content, RequestLog& log)
-    : content_(std::move(content)), log_(log), server_(std::make_unique<httplib::Server>()) {
+SiteServer::SiteServer(SiteContent content, RequestLog& log, const SiteLimits& limits)
+    : content_(std::move(content)),
+      log_(log),
+      server_(std::make_unique<GuardedHttpServer>(limits)) {
     // Logged before routing, so the log keeps the order in which requests arrived.
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-        log_.Write(request.method + " " + request.target);
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server_->Get("/ver.php", [this](const httplib::Request& request, httplib::Response& response) {
+    server_->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            log_.Write(request.method + " " + request.target);
+            return Refused(request, response) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+        });
+    server_->Get("/ver\\.php", [this](const httplib::Request& request,
+                                      httplib::Response& response) {
         const std::string_view query = QueryOf(request.target);
         response.set_content(
             content_.VersionReply(QueryValue(query, "id"), QueryValue(query, "ver")), "text/plain");
     });
-    server_->Get(
-        "/ad/ad_cfg.php", [this](const httplib::Request& request, httplib::Response& response) {
-            const std::optional<std::string> config =
-                content_.AdConfig(QueryValue(QueryOf(request.target), "id"), SiteBase(request));
-            if (config) {
-                response.set_content(*config, "text/plain; charset=utf-8");
-            } else {
+    server_->Get("/ad/ad_cfg\\.php",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     const std::optional<std::string> config =
+                         content_.AdConfig(QueryValue(QueryOf(request.target), "id"), publicUrl_);
+                     if (config) {
+                         response.set_content(*config, "text/plain; charset=utf-8");
+                     } else {
+                         response.status = 404;
+                     }
+                 });
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        SiteFile file = content_.File(request.path);
+        switch (file.Result) {
+            case SiteFile::Outcome::Found:
+                response.set_content(std::move(file.Body), file.ContentType);
+                break;
+            case SiteFile::Outcome::Refused:
+                response.status = 400;
+                break;
+            case SiteFile::Outcome::Missing:
                 response.status = 404;
-            }
-        });
-    if (std::filesystem::is_directory(content_.FilesFolder())) {
-        server_->set_mount_point("/", content_.FilesFolder().string());
-    }
+                break;
+        }
+    });
 }
 
 SiteServer::~SiteServer() = default;
 
 int SiteServer::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        return server_->bind_to_any_port(host);
+    const int bound = port == 0 ? server_->bind_to_any_port(host)
+                                : (server_->bind_to_port(host, port) ? port : -1);
+    if (bound > 0 && publicUrl_.empty()) {
+        publicUrl_ = ListeningUrl(host, bound);
     }
-    return server_->bind_to_port(host, port) ? port : -1;
+    return bound;
 }
 
 bool SiteServer::Run() {
@@ -70,7 +88,7 @@ bool SiteServer::Run() {
 }
 
 void SiteServer::Stop() {
-    server_->stop();
+    server_->RequestStop();
 }
 
 }  // namespace site

@@ -1,10 +1,12 @@
 // chengchuan-site: the reference service site of the timer.
 //
-//   chengchuan-site --root DIR [--host ADDRESS] [--port N] [--log FILE]
+//   chengchuan-site --root DIR [--host ADDRESS] [--port N] [--public-url URL] [--log FILE]
 //
 // Serves DIR (see SiteContent.h) on ADDRESS (127.0.0.1 unless told otherwise) and port N (0,
-// the default, picks a free one). Prints "listening on http://ADDRESS:PORT/" once bound, then
-// one line per request to FILE, or to standard output without --log. Ends on SIGINT or SIGTERM.
+// the default, picks a free one). "{{site}}" in a banner configuration becomes URL, or the
+// listening address without --public-url. Prints "listening on http://ADDRESS:PORT/" once
+// bound, then one line per request to FILE, or to standard output without --log. Ends on
+// SIGINT or SIGTERM. The limits each client is held to are those of SiteLimits.
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "site/PublicUrl.h"
 #include "site/SiteServer.h"
 
 namespace {
@@ -21,13 +24,15 @@ struct Options {
     std::string Root;
     std::string Host = "127.0.0.1";
     int Port = 0;
+    std::string PublicUrl;
     std::string LogFile;
 };
 
 int Usage(const char* problem) {
     std::fprintf(stderr,
                  "chengchuan-site: %s\n"
-                 "usage: chengchuan-site --root DIR [--host ADDRESS] [--port N] [--log FILE]\n",
+                 "usage: chengchuan-site --root DIR [--host ADDRESS] [--port N] "
+                 "[--public-url URL] [--log FILE]\n",
                  problem);
     return 2;
 }
@@ -60,6 +65,14 @@ int main(int argc, char** argv) {
             if (!ParsePort(value, options.Port)) {
                 return Usage(("not a port: " + value).c_str());
             }
+        } else if (name == "--public-url") {
+            if (!site::IsPublicUrl(value)) {
+                return Usage(("--public-url must be an absolute http:// or https:// address "
+                              "ending in \"/\": " +
+                              value)
+                                 .c_str());
+            }
+            options.PublicUrl = value;
         } else if (name == "--log") {
             options.LogFile = value;
         } else {
@@ -89,13 +102,14 @@ int main(int argc, char** argv) {
     try {
         site::RequestLog log(logStream);
         site::SiteServer server(site::SiteContent(options.Root), log);
+        server.SetPublicUrl(options.PublicUrl);
         const int port = server.Bind(options.Host, options.Port);
         if (port < 0) {
             std::fprintf(stderr, "chengchuan-site: cannot listen on %s port %d\n",
                          options.Host.c_str(), options.Port);
             return 1;
         }
-        std::printf("listening on http://%s:%d/\n", options.Host.c_str(), port);
+        std::printf("listening on %s\n", site::ListeningUrl(options.Host, port).c_str());
         std::fflush(stdout);
 
         std::thread stopper([&server, &stopSignals] {
