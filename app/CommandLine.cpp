@@ -96,6 +96,14 @@ int ChangeRow(const TCommandLineRequest& request, const TCommandLineContext& con
     return clsOk;
 }
 
+// Every failure of a verb concerns the alarm file: say which one, unless the message does.
+QString NamingTheFile(const QString& message, const TCommandLineContext& context) {
+    if (message.contains(context.AlarmFileName)) {
+        return message;
+    }
+    return QStringLiteral("“%1”：%2").arg(context.AlarmFileName, message);
+}
+
 // Writes UTF-8 whatever the locale says, so Chinese reaches a pipe or a log file intact.
 class TUtf8Stream final {
 public:
@@ -166,11 +174,12 @@ int RunCommandLine(const TCommandLineRequest& request, const TCommandLineContext
         context.Err << ProgramName << QStringLiteral("：") << error.Message << '\n';
         return clsBadUsage;
     } catch (const Exception& error) {
-        context.Err << ProgramName << QStringLiteral("：") << error.Message << '\n';
+        context.Err << ProgramName << QStringLiteral("：") << NamingTheFile(error.Message, context)
+                    << '\n';
         return clsFailed;
     } catch (const std::exception& error) {
-        context.Err << ProgramName << QStringLiteral("：") << QString::fromLocal8Bit(error.what())
-                    << '\n';
+        context.Err << ProgramName << QStringLiteral("：")
+                    << NamingTheFile(QString::fromUtf8(error.what()), context) << '\n';
         return clsFailed;
     }
     return clsFailed;

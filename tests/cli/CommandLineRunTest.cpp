@@ -1,0 +1,204 @@
+// The verbs on a real alarm file in a folder of the test's own: what --list prints, what
+// --add, --remove, --enable and --disable leave in the file, and that a refused change
+// leaves the file byte for byte as it was.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "AlarmFixtures.h"
+#include "alarm/AlarmFileChange.h"
+#include "app/CommandLine.h"
+
+namespace {
+
+using testsupport::AlarmElement;
+using testsupport::AlarmFileBytes;
+using testsupport::MakeAlarm;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+const QDateTime Now(QDate(2026, 12, 31), QTime(12, 0, 0));
+
+class CommandLineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FFolder.isValid());
+        FFileName = FFolder.filePath("AlarmData.xml");
+    }
+
+    // Three alarms: one of each kind the list view shows differently.
+    void WriteThreeAlarms() {
+        TAlarmData backup =
+            MakeAlarm("2027/1/3", "09:30:00", actOpenFile, false, true, "备份\t完成");
+        backup.Path = "/home/u/backup.sh";
+        WriteFile(FFileName, AlarmFileBytes({
+                                 AlarmElement(MakeAlarm("2027/1/2", "08:00:00")),
+                                 AlarmElement(backup),
+                                 AlarmElement(MakeAlarm("2027/1/4", "22:15:05", actPowerOff)),
+                             }));
+    }
+
+    int Run(const QStringList& arguments) {
+        FOut.clear();
+        FErr.clear();
+        QTextStream out(&FOut);
+        QTextStream err(&FErr);
+        const int status = RunCommandLine(ParseCommandLine(arguments), {FFileName, Now, out, err});
+        out.flush();
+        err.flush();
+        return status;
+    }
+
+    QStringList ListLines() {
+        EXPECT_EQ(Run({"--list"}), clsOk) << FErr.toStdString();
+        return FOut.split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir FFolder;
+    QString FFileName;
+    QString FOut;
+    QString FErr;
+};
+
+TEST_F(CommandLineRun, ListPrintsTheListViewColumnsThenPathAndText) {
+    WriteThreeAlarms();
+    EXPECT_EQ(ListLines(),
+              QStringList({
+                  "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t",
+                  "2\t是\t2027/1/3\t09:30:00\t否\t文件\t是\t/home/u/backup.sh\t备份 完成",
+                  "3\t是\t2027/1/4\t22:15:05\t是\t关机\t否\t\t",
+              }));
+}
+
+TEST_F(CommandLineRun, ListOfAMissingFileIsEmpty) {
+    EXPECT_TRUE(ListLines().isEmpty());
+}
+
+TEST_F(CommandLineRun, AddAppendsAndPrintsTheRow) {
+    WriteThreeAlarms();
+    EXPECT_EQ(Run({"--add", "--date", "2027-02-01", "--time", "7:45", "--action", "url", "--path",
+                   "https://example.org/", "--hint", "开会"}),
+              clsOk)
+        << FErr.toStdString();
+    EXPECT_EQ(FOut, "4\n");
+    EXPECT_TRUE(FErr.isEmpty());
+
+    const std::unique_ptr<TAlarmDataFile> file = ReadAlarmFile(FFileName);
+    ASSERT_EQ(file->Items->GetCount(), 4);
+    TAlarmData expected;
+    expected.Enabled = true;
+    expected.Date = "2027/2/1";
+    expected.Time = "07:45:00";
+    expected.AutoRemove = true;
+    expected.Action = actOpenAddress;
+    expected.Type = 0;
+    expected.Interval = "0:0";
+    expected.Path = "https://example.org/";
+    expected.EnabledHint = true;
+    expected.HintText = "开会";
+    EXPECT_EQ(*file->Items->GetItem(3), expected);
+}
+
+TEST_F(CommandLineRun, AddInThePastWarnsButKeepsTheAlarm) {
+    EXPECT_EQ(Run({"--add", "--date", "2026-12-31", "--time", "11:59:59"}), clsOk);
+    EXPECT_EQ(FOut, "1\n");
+    EXPECT_TRUE(FErr.contains("2026/12/31 11:59:59 已经过去")) << FErr.toStdString();
+    EXPECT_EQ(ReadAlarmFile(FFileName)->Items->GetCount(), 1);
+}
+
+TEST_F(CommandLineRun, RowVerbsChangeTheRowTheListShows) {
+    const struct {
+        QStringList Arguments;
+        const char* Printed;
+        QStringList Rows;  // the list's first five columns afterwards
+    } cases[] = {
+        {{"--remove", "2"},
+         "已删除第 2 条定时（2027/1/3 09:30:00）",
+         {"1\t是\t2027/1/2\t08:00:00\t是", "2\t是\t2027/1/4\t22:15:05\t是"}},
+        {{"--disable", "3"},
+         "已关闭第 3 条定时（2027/1/4 22:15:05）",
+         {"1\t是\t2027/1/2\t08:00:00\t是", "2\t是\t2027/1/3\t09:30:00\t否",
+          "3\t否\t2027/1/4\t22:15:05\t是"}},
+        {{"--enable", "1"},
+         "已开启第 1 条定时（2027/1/2 08:00:00）",
+         {"1\t是\t2027/1/2\t08:00:00\t是", "2\t是\t2027/1/3\t09:30:00\t否",
+          "3\t是\t2027/1/4\t22:15:05\t是"}},
+    };
+    for (const auto& c : cases) {
+        WriteThreeAlarms();
+        const std::string label = c.Arguments.join(' ').toStdString();
+        ASSERT_EQ(Run(c.Arguments), clsOk) << label << ": " << FErr.toStdString();
+        EXPECT_EQ(FOut.trimmed(), QString::fromUtf8(c.Printed)) << label;
+        QStringList rows;
+        for (const QString& line : ListLines()) {
+            rows << line.section('\t', 0, 4);
+        }
+        EXPECT_EQ(rows, c.Rows) << label;
+    }
+}
+
+TEST_F(CommandLineRun, EnableAfterDisableRestoresTheAlarm) {
+    WriteThreeAlarms();
+    const auto alarms = [&] {
+        std::vector<TAlarmData> result;
+        const std::unique_ptr<TAlarmDataFile> file = ReadAlarmFile(FFileName);
+        for (int i = 0; i < file->Items->GetCount(); ++i) {
+            result.push_back(*file->Items->GetItem(i));
+        }
+        return result;
+    };
+    const std::vector<TAlarmData> before = alarms();
+    ASSERT_EQ(Run({"--disable", "2"}), clsOk);
+    EXPECT_FALSE(alarms()[1].Enabled);
+    ASSERT_EQ(Run({"--enable", "2"}), clsOk);
+    EXPECT_EQ(alarms(), before);
+}
+
+TEST_F(CommandLineRun, ARowThatDoesNotExistLeavesTheFileByteForByte) {
+    WriteThreeAlarms();
+    const QByteArray before = ReadFile(FFileName);
+    for (const QString verb : {"--remove", "--enable", "--disable"}) {
+        EXPECT_EQ(Run({verb, "4"}), clsFailed) << verb.toStdString();
+        EXPECT_TRUE(FOut.isEmpty());
+        EXPECT_TRUE(FErr.contains("没有第 4 条定时")) << FErr.toStdString();
+        EXPECT_TRUE(FErr.contains(FFileName)) << FErr.toStdString();
+        EXPECT_TRUE(FErr.contains("共有 3 条")) << FErr.toStdString();
+        EXPECT_EQ(ReadFile(FFileName), before) << verb.toStdString();
+    }
+}
+
+TEST_F(CommandLineRun, AFileThatDoesNotReadIsReportedAndKept) {
+    const QByteArray broken = "<?xml version=\"1.0\"?><Root><闹铃列表><闹铃>";
+    WriteFile(FFileName, broken);
+    const QStringList verbs[] = {
+        {"--list"}, {"--add", "--in", "5m"}, {"--remove", "1"}, {"--disable", "1"}};
+    for (const QStringList& arguments : verbs) {
+        const std::string label = arguments.join(' ').toStdString();
+        EXPECT_EQ(Run(arguments), clsFailed) << label;
+        EXPECT_TRUE(FOut.isEmpty()) << label;
+        EXPECT_TRUE(FErr.startsWith("chengchuan-timer：")) << FErr.toStdString();
+        EXPECT_TRUE(FErr.contains("AlarmData.xml")) << FErr.toStdString();
+        EXPECT_EQ(ReadFile(FFileName), broken) << label;
+    }
+}
+
+TEST_F(CommandLineRun, BadMomentIsAUsageErrorAndTouchesNoFile) {
+    EXPECT_EQ(Run({"--add", "--date", "2026-02-30", "--time", "8:00"}), clsBadUsage);
+    EXPECT_TRUE(FErr.contains("日期“2026-02-30”无效")) << FErr.toStdString();
+    EXPECT_FALSE(QFile::exists(FFileName));
+}
+
+TEST_F(CommandLineRun, VersionAndHelp) {
+    EXPECT_EQ(Run({"--version"}), clsOk);
+    EXPECT_EQ(FOut, "澄川定时器 V2.1.0\n");
+    EXPECT_EQ(Run({"--help"}), clsOk);
+    for (const char* word :
+         {"--list", "--add", "--remove", "--enable", "--disable", "--date", "--time", "--in",
+          "--action", "--path", "--hint", "--keep", "--disabled", "--show", "--version"}) {
+        EXPECT_TRUE(FOut.contains(word)) << word;
+    }
+}
+
+}  // namespace
