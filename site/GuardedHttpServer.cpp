@@ -8,6 +8,9 @@
 namespace site {
 namespace {
 
+// Connections the system holds for the accepting thread.
+constexpr int kListenBacklog = 128;
+
 // When the connection a worker is about to serve was accepted.
 thread_local ConnectionStream::Clock::time_point tAccepted;
 
@@ -78,6 +81,15 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     stream.DrainBeforeClose();
     ::close(sock);
     return served;
+}
+
+int GuardedHttpServer::BindWithBacklog(const std::string& host, int port) {
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    // Listening again on a listening socket only changes the length of its queue.
+    if (bound > 0 && ::listen(svr_sock_, kListenBacklog) != 0) {
+        return -1;
+    }
+    return bound;
 }
 
 void GuardedHttpServer::RequestStop() {

@@ -23,6 +23,10 @@ public:
     explicit GuardedHttpServer(const SiteLimits& limits);
 
     const SiteLimits& Limits() const { return limits_; }
+    // Binds like bind_to_port (port 0: any free port) with room for a burst of connections:
+    // httplib's own queue of five drops the rest, which then retry a second later. Returns the
+    // port, or -1.
+    int BindWithBacklog(const std::string& host, int port);
     // Ends listen_after_bind from any thread, also when it has not started listening yet
     // (httplib's stop alone does nothing then, and the server would listen for ever).
     void RequestStop();

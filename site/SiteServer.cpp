@@ -75,8 +75,7 @@ SiteServer::SiteServer(SiteContent content, RequestLog& log, const SiteLimits& l
 SiteServer::~SiteServer() = default;
 
 int SiteServer::Bind(const std::string& host, int port) {
-    const int bound = port == 0 ? server_->bind_to_any_port(host)
-                                : (server_->bind_to_port(host, port) ? port : -1);
+    const int bound = server_->BindWithBacklog(host, port);
     if (bound > 0 && publicUrl_.empty()) {
         publicUrl_ = ListeningUrl(host, bound);
     }

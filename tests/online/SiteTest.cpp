@@ -445,38 +445,38 @@ TEST(SiteServer, SlowAndIdleClientsLeaveRoomForEveryoneElse) {
     }
 }
 
-TEST(SiteServer, EveryConnectionEndsByItselfWithinItsLimits) {
-    const SiteLimits limits = ShortLimits(8);
+TEST(SiteServer, EveryConnectionEndsByItselfWhenItsOwnLimitRunsOut) {
+    SiteLimits limits = ShortLimits(8);
+    limits.KeepAliveIdle = 600ms;  // each figure its own, to tell which one ended a connection
     struct Case {
         const char* Name;
-        std::chrono::milliseconds TrickleEvery;  // 0: sends nothing after `Opening`
         std::string Opening;
-        std::chrono::milliseconds Within;
+        std::chrono::milliseconds TrickleEvery;  // 0: nothing more after the opening
+        std::chrono::milliseconds Limit;
     };
     const Case cases[] = {
-        // Idle from the start, or after a first request: the keep-alive wait.
-        {"idle", 0ms, "", limits.KeepAliveIdle + 1500ms},
-        {"idle after a reply", 0ms, "GET / HTTP/1.1\r\nHost: x\r\n\r\n",
-         limits.KeepAliveIdle + 1500ms},
+        // Idle from the start, or after a first reply: the keep-alive wait.
+        {"idle", "", 0ms, limits.KeepAliveIdle},
+        {"idle after a reply", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", 0ms, limits.KeepAliveIdle},
         // Half a head, then silence: the read time-out.
-        {"silent", 0ms, "GET / HTTP/1.1\r\n", limits.ReadTimeout + 1500ms},
+        {"silent", "GET / HTTP/1.1\r\n", 0ms, limits.ReadTimeout},
         // A byte well within every read time-out: the deadline of the request.
-        {"trickling", 200ms, "GET / HTTP/1.1\r\n", limits.RequestDeadline + 1500ms},
+        {"trickling", "GET / HTTP/1.1\r\n", 200ms, limits.RequestDeadline},
     };
     LocalSite site(SITE_DATA_FOLDER, limits);
     for (const Case& c : cases) {
         RawClient client(site.Port());
-        client.Send(c.Opening);
         const Clock::time_point start = Clock::now();
+        client.Send(c.Opening);
         bool closed = false;
-        while (!closed && Clock::now() - start < c.Within) {
-            if (c.TrickleEvery > 0ms) {
-                closed = !client.Send("X") || client.ReadToEnd(c.TrickleEvery).has_value();
-            } else {
-                closed = client.ReadToEnd(100ms).has_value();
-            }
+        while (!closed && Clock::now() - start < c.Limit + 1500ms) {
+            const auto step = c.TrickleEvery > 0ms ? c.TrickleEvery : 50ms;
+            closed =
+                client.ReadToEnd(step).has_value() || (c.TrickleEvery > 0ms && !client.Send("X"));
         }
-        EXPECT_TRUE(closed) << c.Name << ": still open after " << c.Within.count() << " ms";
+        const auto lasted = Clock::now() - start;
+        EXPECT_TRUE(closed) << c.Name << ": still open";
+        EXPECT_GT(lasted, c.Limit - 150ms) << c.Name << ": ended before its limit";
     }
 }
 
