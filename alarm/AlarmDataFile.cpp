@@ -26,20 +26,47 @@ constexpr char kHintText[] = "文本";
 constexpr char kMusic[] = "音乐";
 constexpr char kImage[] = "图像";
 
-// Raised inside ReadAlarms for an element that cannot be read; turned into the positioned
-// message there.
-struct UnreadableAlarm {};
+// Raised inside ReadAlarms for a field that cannot be read; ReadAlarms adds the alarm's
+// position and the file.
+struct UnreadableField {
+    QString Problem;  // what follows "第 N 个定时", such as 缺少“开启”
+    int Line;         // of the field's element, or of the alarm's when the field is missing
+};
 
-QString Required(XmlNodePtr node, const char* name) {
-    QString text = node.ChildValue(name);
-    if (text.isEmpty()) {
-        throw UnreadableAlarm{};
-    }
-    return text;
+QString FieldName(const char* utf8Name) {
+    return QString::fromUtf8(utf8Name);
 }
 
-bool RequiredBool(XmlNodePtr node, const char* name) {
-    const QString text = Required(node, name).trimmed();
+struct RequiredField {
+    QString Text;
+    int Line;
+};
+
+RequiredField Required(XmlNodePtr alarm, const char* name) {
+    const XmlNodePtr child = alarm.FindChild(name);
+    if (!child) {
+        throw UnreadableField{QStringLiteral("缺少“%1”").arg(FieldName(name)), alarm.Line()};
+    }
+    QString text = child.Text();
+    if (text.isEmpty()) {
+        throw UnreadableField{QStringLiteral("的“%1”为空").arg(FieldName(name)), child.Line()};
+    }
+    return {std::move(text), child.Line()};
+}
+
+[[noreturn]] void RaiseUnconvertible(const char* name, const RequiredField& field,
+                                     const QString& expected) {
+    // A long value is cut short: the message only has to let the user find it.
+    constexpr qsizetype shown = 32;
+    const QString value = field.Text.size() > shown ? field.Text.left(shown) + u'…' : field.Text;
+    throw UnreadableField{
+        QStringLiteral("的“%1”值“%2”无法读取，应为%3").arg(FieldName(name), value, expected),
+        field.Line};
+}
+
+bool RequiredBool(XmlNodePtr alarm, const char* name) {
+    const RequiredField field = Required(alarm, name);
+    const QString text = field.Text.trimmed();
     if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
         return true;
     }
@@ -49,18 +76,38 @@ bool RequiredBool(XmlNodePtr node, const char* name) {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok) {
-        throw UnreadableAlarm{};
+        RaiseUnconvertible(name, field, QStringLiteral(" true 或 false"));
     }
     return number != 0;
 }
 
-std::int16_t RequiredInt16(XmlNodePtr node, const char* name) {
+std::int16_t RequiredInt16(XmlNodePtr alarm, const char* name) {
+    const RequiredField field = Required(alarm, name);
     bool ok = false;
-    const short number = Required(node, name).trimmed().toShort(&ok);
+    const short number = field.Text.trimmed().toShort(&ok);
     if (!ok) {
-        throw UnreadableAlarm{};
+        RaiseUnconvertible(name, field, QStringLiteral(" -32768 到 32767 之间的整数"));
     }
     return number;
+}
+
+// Raises, before the document is touched, for an alarm text that the loader would refuse
+// to read back; the flags and numbers are always fine.
+void RequireStorableTexts(const lum::TItems<TAlarmData>& items, const QString& fileName) {
+    for (int i = 0; i < items.GetCount(); ++i) {
+        const TAlarmData& alarm = *items.GetItem(i);
+        const std::pair<const char*, const UnicodeString*> texts[] = {
+            {kDate, &alarm.Date},  {kTime, &alarm.Time},         {kInterval, &alarm.Interval},
+            {kPath, &alarm.Path},  {kHintText, &alarm.HintText}, {kMusic, &alarm.Music},
+            {kImage, &alarm.Image}};
+        for (const auto& [name, text] : texts) {
+            const QString fault = platform::XmlTextFault(*text);
+            if (!fault.isEmpty()) {
+                throw Exception(QStringLiteral("无法保存 %1：第 %2 个定时的“%3”%4")
+                                    .arg(fileName, QString::number(i + 1), FieldName(name), fault));
+            }
+        }
+    }
 }
 
 QString BoolText(bool value) {
@@ -110,8 +157,8 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
         auto alarm = std::make_unique<TAlarmData>();
         try {
             alarm->Enabled = RequiredBool(node, kEnabled);
-            alarm->Date = Required(node, kDate);
-            alarm->Time = Required(node, kTime);
+            alarm->Date = Required(node, kDate).Text;
+            alarm->Time = Required(node, kTime).Text;
             alarm->AutoRemove = RequiredBool(node, kAutoRemove);
             alarm->Action = RequiredInt16(node, kAction);
             alarm->Type = RequiredInt16(node, kType);
@@ -121,14 +168,19 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
             alarm->HintText = node.ChildValue(kHintText);
             alarm->Music = node.ChildValue(kMusic);
             alarm->Image = node.ChildValue(kImage);
-        } catch (const UnreadableAlarm&) {
-            throw Exception(QStringLiteral("读取定时列表出错 - %1").arg(position));
+        } catch (const UnreadableField& error) {
+            // The message begins as it always has; callers may look for that beginning.
+            throw Exception(
+                QStringLiteral("读取定时列表出错 - %1：第 %1 个定时%2（文件 %3 第 %4 行）")
+                    .arg(QString::number(position), error.Problem, FileName,
+                         QString::number(error.Line)));
         }
         Items->Add(alarm.release());
     }
 }
 
 void TAlarmDataFile::SetData() {
+    RequireStorableTexts(*Items, FileName);
     XmlNodePtr root = GetRootNode();
     if (!root) {
         root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());

@@ -1,10 +1,15 @@
 #include "platform/XmlDocument.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -12,6 +17,33 @@
 #include "platform/BaseTypes.h"
 
 namespace platform {
+
+static_assert(kMaxXmlTextBytes == XML_MAX_TEXT_LENGTH, "the save limit must be the load limit");
+
+QString XmlTextFault(const QString& text) {
+    // Only a text of more than a third of the limit in UTF-16 units can pass it in UTF-8.
+    if (text.size() > kMaxXmlTextBytes / 3) {
+        const qsizetype bytes = text.toUtf8().size();
+        if (bytes > kMaxXmlTextBytes) {
+            return QStringLiteral("长 %1 字节，超过本程序能读回的上限 %2 字节")
+                .arg(bytes)
+                .arg(kMaxXmlTextBytes);
+        }
+    }
+    for (const QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        // XML 1.0 forbids the C0 controls but tab, line feed and carriage return, and
+        // U+FFFE/U+FFFF; written anyway, the file would not parse.
+        const bool allowed =
+            unit >= 0x20 ? unit < 0xFFFE : (unit == 0x9 || unit == 0xA || unit == 0xD);
+        if (!allowed) {
+            return QStringLiteral("含有 XML 文件不能保存的字符 U+%1")
+                .arg(QString::number(unit, 16).toUpper().rightJustified(4, u'0'));
+        }
+    }
+    return {};
+}
+
 namespace {
 
 const xmlChar* AsXml(const char* text) {
@@ -44,6 +76,7 @@ xmlNode* NextElement(xmlNode* node) {
 // The first error of a parse: the one that tells what is wrong, later ones follow from it.
 struct FirstError {
     bool Seen = false;
+    bool Encoding = false;  // the input did not decode in its declared encoding
     int Line = 0;
     QString Message;
 };
@@ -52,6 +85,7 @@ void RecordFirstError(void* data, xmlErrorPtr error) {
     auto* first = static_cast<FirstError*>(data);
     if (!first->Seen && error && error->level >= XML_ERR_ERROR) {
         first->Seen = true;
+        first->Encoding = error->domain == XML_FROM_I18N;
         first->Line = error->line;
         first->Message = QString::fromUtf8(error->message ? error->message : "").trimmed();
     }
@@ -62,14 +96,138 @@ void FreeNode(xmlNode* node) {
     xmlFreeNode(node);
 }
 
+// Raised before a text goes into the document that the loader would refuse to read back.
+// `owner` names where the text goes, such as 元素“文本”的内容.
+void RequireStorable(const QString& owner, const QString& text) {
+    const QString fault = XmlTextFault(text);
+    if (!fault.isEmpty()) {
+        throw Exception(QStringLiteral("%1%2，不能写入 XML 文档").arg(owner, fault));
+    }
+}
+
+void RequireStorableContent(const xmlChar* elementName, const QString& text) {
+    RequireStorable(QStringLiteral("元素“%1”的内容").arg(FromXml(elementName)), text);
+}
+
 struct ParserContextDeleter {
     void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
 };
+
+// A data file needs no document type. Anything in one beyond a bare name is refused where
+// the parser meets it, before libxml2 stores, expands or fetches anything: a file of nested
+// entities ("billion laughs") then costs no more than reading up to its first declaration.
+// The parser hands the SAX callbacks its context; the context's _private points here.
+class DoctypeGuard final {
+public:
+    explicit DoctypeGuard(xmlParserCtxt* context) {
+        context->_private = this;
+        xmlSAXHandler* sax = context->sax;
+        sax->internalSubset = OnDoctype;
+        sax->entityDecl = OnEntityDeclaration;
+        sax->unparsedEntityDecl = OnUnparsedEntityDeclaration;
+        sax->elementDecl = OnElementDeclaration;
+        sax->attributeDecl = OnAttributeDeclaration;
+        sax->notationDecl = OnNotationDeclaration;
+        sax->reference = OnEntityReference;
+    }
+
+    bool Refused = false;
+    int Line = 0;
+    QString Reason;
+
+private:
+    static void Refuse(void* context, const QString& reason) {
+        auto* parser = static_cast<xmlParserCtxt*>(context);
+        auto* guard = static_cast<DoctypeGuard*>(parser->_private);
+        if (!guard->Refused) {
+            guard->Refused = true;
+            guard->Line = xmlSAX2GetLineNumber(context);
+            guard->Reason = reason;
+        }
+        xmlStopParser(parser);
+    }
+    static void RefuseDeclaration(void* context, const char* kind, const xmlChar* name) {
+        Refuse(context, QStringLiteral("不接受%1声明“%2”：本程序的数据文件不使用文档类型定义，"
+                                       "只允许不带内容的 <!DOCTYPE 名称>")
+                            .arg(QString::fromUtf8(kind), FromXml(name)));
+    }
+
+    static void OnDoctype(void* context, const xmlChar* name, const xmlChar* publicId,
+                          const xmlChar* systemId) {
+        if (publicId || systemId) {
+            Refuse(context, QStringLiteral("不接受引用外部文档类型定义“%1”的 DOCTYPE")
+                                .arg(FromXml(systemId ? systemId : publicId)));
+            return;
+        }
+        xmlSAX2InternalSubset(context, name, publicId, systemId);  // kept and written back
+    }
+    static void OnEntityDeclaration(void* context, const xmlChar* name, int, const xmlChar*,
+                                    const xmlChar*, xmlChar*) {
+        RefuseDeclaration(context, "实体", name);
+    }
+    static void OnUnparsedEntityDeclaration(void* context, const xmlChar* name, const xmlChar*,
+                                            const xmlChar*, const xmlChar*) {
+        RefuseDeclaration(context, "实体", name);
+    }
+    static void OnElementDeclaration(void* context, const xmlChar* name, int, xmlElementContent*) {
+        RefuseDeclaration(context, "元素", name);
+    }
+    static void OnAttributeDeclaration(void* context, const xmlChar*, const xmlChar* name, int, int,
+                                       const xmlChar*, xmlEnumeration* values) {
+        xmlFreeEnumeration(values);  // the callback owns it
+        RefuseDeclaration(context, "属性", name);
+    }
+    static void OnNotationDeclaration(void* context, const xmlChar* name, const xmlChar*,
+                                      const xmlChar*) {
+        RefuseDeclaration(context, "记法", name);
+    }
+    static void OnEntityReference(void* context, const xmlChar* name) {
+        Refuse(context, QStringLiteral("不接受实体引用“&%1;”").arg(FromXml(name)));
+    }
+};
+
+// The encoding named in the XML declaration; empty when there is none.
+QString DeclaredEncoding(const QByteArray& content) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
+    return declaration.match(QString::fromLatin1(content.left(256))).captured(1);
+}
+
+// libxml2 reports a byte that does not decode in the declared encoding without a line.
+// Decoding the content again with the same converter stops at that byte; its line is the
+// number of line feeds before it, plus one. 0 when the content decodes or the encoding is
+// not known.
+int LineOfFirstUndecodableByte(const QByteArray& content, const QString& encoding) {
+    xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.toLatin1().constData());
+    if (!handler) {
+        return 0;
+    }
+    xmlBuffer* in = xmlBufferCreateSize(size_t(content.size()) + 1);
+    xmlBuffer* out = xmlBufferCreate();
+    int line = 0;
+    if (in && out && xmlBufferAdd(in, AsXml(content.constData()), int(content.size())) == 0) {
+        // On failure the converter has consumed the input up to the byte at fault.
+        xmlCharEncInFunc(handler, out, in);
+        const qsizetype left = xmlBufferLength(in);
+        if (left > 0) {
+            const qsizetype offset = content.size() - left;
+            line = int(std::count(content.cbegin(), content.cbegin() + offset, '\n')) + 1;
+        }
+    }
+    xmlBufferFree(out);
+    xmlBufferFree(in);
+    xmlCharEncCloseFunc(handler);
+    return line;
+}
 
 }  // namespace
 
 QString XmlNode::NodeName() const {
     return node_ ? FromXml(node_->name) : QString();
+}
+
+int XmlNode::Line() const {
+    return node_ ? int(std::max(xmlGetLineNo(node_), 0L)) : 0;
 }
 
 QString XmlNode::Text() const {
@@ -118,6 +276,7 @@ QString XmlNode::ChildValue(const char* utf8Name) const {
 }
 
 void XmlNode::SetChildValue(const char* utf8Name, const QString& text) {
+    RequireStorableContent(AsXml(utf8Name), text);
     XmlNode child = FindChild(utf8Name);
     if (!child) {
         AddChild(utf8Name, text);
@@ -133,11 +292,13 @@ XmlNode XmlNode::AddChild(const char* utf8Name, const QString& text) {
     // The text is stored raw and escaped on output; an empty text gives an element without
     // content.
     const xmlChar* name = AsXml(utf8Name);
+    RequireStorableContent(name, text);
     return XmlNode(text.isEmpty() ? xmlNewChild(node_, nullptr, name, nullptr)
                                   : xmlNewTextChild(node_, nullptr, name, AsXml(ToXml(text))));
 }
 
 void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
+    RequireStorable(QStringLiteral("属性“%1”的值").arg(QString::fromUtf8(utf8Name)), value);
     xmlSetProp(node_, AsXml(utf8Name), AsXml(ToXml(value)));
 }
 
@@ -176,13 +337,19 @@ void SetPlainText(xmlNode* element, const QString& text) {
         return;
     }
     const QByteArray utf8 = ToXml(text);
+    const bool unchanged =
+        textNode && textNode->type == XML_TEXT_NODE &&
+        std::strcmp(reinterpret_cast<const char*>(textNode->content), utf8.constData()) == 0;
+    if (unchanged) {
+        return;  // already in the document, so already known to read back
+    }
+    RequireStorableContent(element->name, text);
     if (!textNode) {
         xmlAddChild(element, xmlNewText(AsXml(utf8)));
     } else if (textNode->type != XML_TEXT_NODE) {
         FreeNode(textNode);
         xmlAddChild(element, xmlNewText(AsXml(utf8)));
-    } else if (std::strcmp(reinterpret_cast<const char*>(textNode->content), utf8.constData()) !=
-               0) {
+    } else {
         xmlNodeSetContent(textNode, AsXml(utf8));  // raw on a text node: escaped on output
     }
 }
@@ -245,25 +412,45 @@ void XmlDocument::LoadFromFile(const QString& path) {
 }
 
 void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameForErrors) {
+    if (content.size() > INT_MAX) {
+        throw Exception(QStringLiteral("%1：文件长 %2 字节，过大，无法解析")
+                            .arg(nameForErrors)
+                            .arg(content.size()));
+    }
     std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
     if (!context) {
         throw Exception(QStringLiteral("%1：内存不足，无法解析").arg(nameForErrors));
     }
-    // No network, no DTD loading and no entity substitution: a data file must not make the
-    // parser reach outside it.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
+    const DoctypeGuard doctype(context.get());
+    // No network and no DTD loading: a data file must not make the parser reach outside it.
+    // Big lines: errors found after the parse still name a line past 65535.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
     // The handler is per thread in libxml2; it also keeps the messages off stderr.
     FirstError firstError;
     xmlSetStructuredErrorFunc(&firstError, RecordFirstError);
     xmlDoc* parsed = xmlCtxtReadMemory(context.get(), content.constData(), int(content.size()),
                                        nullptr, nullptr, options);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!parsed || !context->wellFormed) {
+    const bool wellFormed = parsed && context->wellFormed && !doctype.Refused;
+    if (!wellFormed) {
         xmlFreeDoc(parsed);
+    }
+    if (doctype.Refused) {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        throw Exception(QStringLiteral("%1 第 %2 行：%3")
+                            .arg(nameForErrors, QString::number(doctype.Line), doctype.Reason));
+    }
+    if (!wellFormed && firstError.Encoding) {
+        const QString encoding = DeclaredEncoding(content);
+        firstError.Line = LineOfFirstUndecodableByte(content, encoding);
+        firstError.Message =
+            QStringLiteral("内容不符合所声明的编码 %1（%2）").arg(encoding, firstError.Message);
+    }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!wellFormed) {
         const QString reason =
             firstError.Seen ? firstError.Message : QStringLiteral("不是有效的 XML 文档");
-        throw Exception(
-            QStringLiteral("%1 第 %2 行：%3").arg(nameForErrors).arg(firstError.Line).arg(reason));
+        throw Exception(QStringLiteral("%1 第 %2 行：%3")
+                            .arg(nameForErrors, QString::number(firstError.Line), reason));
     }
     xmlFreeDoc(doc_);
     doc_ = parsed;

@@ -15,6 +15,15 @@ struct _xmlDoc;
 
 namespace platform {
 
+// The longest text, in UTF-8 bytes, that XmlDocument reads back in one text node: libxml2's
+// limit when its "huge" option is off. Every setter below refuses a longer text, so that no
+// document this program writes is one it cannot load again.
+inline constexpr qsizetype kMaxXmlTextBytes = 10'000'000;
+
+// Why `text` cannot be written as XML text that reads back the same (longer than
+// kMaxXmlTextBytes, or holding a character XML 1.0 does not allow); empty when it can.
+QString XmlTextFault(const QString& text);
+
 // A non-owning handle to one element of an XmlDocument; valid while the element is.
 class XmlNode final {
 public:
@@ -27,6 +36,10 @@ public:
     QString NodeName() const;
     // The element's text content.
     QString Text() const;
+    // The line of the file on which the element starts; 0 for an element not read from a file.
+    // Beyond line 65535 libxml2 keeps no line for elements, and the line of the first text
+    // inside the element stands in for it.
+    int Line() const;
 
     // Child elements only: text, comments and the like between them are not counted.
     XmlNode FirstChild() const;
@@ -37,6 +50,8 @@ public:
     // The text of the first child element of that name; empty when there is none or its
     // text is empty. Never creates the child.
     QString ChildValue(const char* utf8Name) const;
+    // The setters below raise Exception instead of storing a text that XmlTextFault finds
+    // fault with (SetChildElements may have stored the texts before it by then).
     // Sets the text of the first child of that name, appending the child when it is missing.
     void SetChildValue(const char* utf8Name, const QString& text);
     // Appends a new child element, with the text when one is given.
@@ -66,8 +81,10 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     // Parses the file; on any failure raises Exception naming the file and, for a parse
-    // error, the line, and the document keeps what it held before. No network access and
-    // no external entities.
+    // error, the line, and the document keeps what it held before. A document type is
+    // accepted only as a bare name (<!DOCTYPE Root>): declarations, external identifiers and
+    // entity references other than the five predefined ones are refused as soon as they are
+    // met, so that nothing is ever expanded or fetched.
     void LoadFromFile(const QString& path);
     void LoadFromBytes(const QByteArray& content, const QString& nameForErrors);
     // Writes the whole document atomically (temporary file and rename).

@@ -178,41 +178,215 @@ TEST_F(AlarmDataFileTest, EmptyListStaysEmpty) {
     EXPECT_TRUE(SavedText().contains("<闹铃列表/>"));
 }
 
+// The alarm element with each field element on a line of its own, so that the alarm and
+// each of its fields have lines that tell them apart: the alarm's start tag is on the first
+// line, field k (1 to 12, in the order written) on line k + 1.
+QString OneFieldPerLine(const QString& alarmElement) {
+    QString text = alarmElement;
+    text.replace(QRegularExpression("(<闹铃>|</[^>]+>)(?=<)"), "\\1\n");
+    return text;
+}
+
 struct BrokenAlarm {
     const char* Name;
-    const char* Replace;  // element text to replace in the second alarm
+    int Position;         // 1-based, among three alarms
+    const char* Replace;  // element text to replace in the broken alarm
     const char* With;
+    const char* Problem;  // what the message says after "第 N 个定时"
+    int FieldLine;        // line within the alarm element: 0 the alarm's own, k field k's
 };
 
 class ReadErrorTest : public AlarmDataFileTest,
                       public ::testing::WithParamInterface<BrokenAlarm> {};
 
-TEST_P(ReadErrorTest, StopsAtTheBadAlarmWithItsPositionAndRefusesToSave) {
-    const QString good = AlarmElement(MakeAlarm("2026/5/1", "10:00:00"));
-    QString bad = AlarmElement(MakeAlarm("2026/5/2", "11:00:00", actPowerOff));
-    bad.replace(GetParam().Replace, GetParam().With);
-    Write(AlarmFileBytes({good, bad, good}));
+// The alarms before the broken one are read, the message says which alarm, which field and
+// where, and the file is not saved over.
+TEST_P(ReadErrorTest, NamesFilePositionFieldAndLine) {
+    const BrokenAlarm& broken = GetParam();
+    QStringList alarms;
+    for (int position = 1; position <= 3; ++position) {
+        alarms << AlarmElement(MakeAlarm(QStringLiteral("2026/5/%1").arg(position), "10:00:00",
+                                         actPowerOff, true, true, "提醒"));
+    }
+    QString& bad = alarms[broken.Position - 1];
+    ASSERT_TRUE(bad.contains(QString::fromUtf8(broken.Replace)));
+    bad = OneFieldPerLine(
+        bad.replace(QString::fromUtf8(broken.Replace), QString::fromUtf8(broken.With)));
+    Write(AlarmFileBytes(alarms));
     const QByteArray before = ReadFile(file.FileName);
+    // Declaration, root, settings and list take lines 1 to 4; the alarms start on line 5.
+    const int alarmLine = 5 + broken.Position - 1;
     try {
         file.Load();
         FAIL() << "no error";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message, "读取定时列表出错 - 2");
+        EXPECT_EQ(error.Message.toStdString(),
+                  QStringLiteral("读取定时列表出错 - %1：第 %1 个定时%2（文件 %3 第 %4 行）")
+                      .arg(QString::number(broken.Position), QString::fromUtf8(broken.Problem),
+                           file.FileName, QString::number(alarmLine + broken.FieldLine))
+                      .toStdString());
     }
-    ASSERT_EQ(file.Items->GetCount(), 1);
-    EXPECT_EQ(file.Items->GetItem(0)->Date, "2026/5/1");
-    // Saving the one alarm read would lose the other two.
+    ASSERT_EQ(file.Items->GetCount(), broken.Position - 1);
+    if (broken.Position > 1) {
+        EXPECT_EQ(file.Items->GetItem(0)->Date, "2026/5/1");
+    }
+    // Saving the alarms read would lose the others.
     EXPECT_THROW(file.Save(), Exception);
     EXPECT_EQ(ReadFile(file.FileName), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadErrorTest,
-    ::testing::Values(BrokenAlarm{"EmptyDate", "<日期>2026/5/2</日期>", "<日期></日期>"},
-                      BrokenAlarm{"MissingTime", "<时间>11:00:00</时间>", ""},
-                      BrokenAlarm{"BadBoolean", "<开启>true</开启>", "<开启>maybe</开启>"},
-                      BrokenAlarm{"ActionOutOfRange", "<动作>1</动作>", "<动作>40000</动作>"},
-                      BrokenAlarm{"MissingHintSwitch", "<开启提示>false</开启提示>", ""}),
+    ::testing::Values(
+        BrokenAlarm{"MissingEnabledFirst", 1, "<开启>true</开启>", "", "缺少“开启”", 0},
+        BrokenAlarm{"MissingEnabledSecond", 2, "<开启>true</开启>", "", "缺少“开启”", 0},
+        BrokenAlarm{"EmptyEnabled", 3, "<开启>true</开启>", "<开启/>", "的“开启”为空", 1},
+        BrokenAlarm{"BadEnabled", 2, "<开启>true</开启>", "<开启>maybe</开启>",
+                    "的“开启”值“maybe”无法读取，应为 true 或 false", 1},
+        BrokenAlarm{"EmptyDate", 2, "<日期>2026/5/2</日期>", "<日期></日期>", "的“日期”为空", 2},
+        BrokenAlarm{"MissingDate", 1, "<日期>2026/5/1</日期>", "", "缺少“日期”", 0},
+        BrokenAlarm{"MissingTime", 3, "<时间>10:00:00</时间>", "", "缺少“时间”", 0},
+        BrokenAlarm{"EmptyTime", 1, "<时间>10:00:00</时间>", "<时间/>", "的“时间”为空", 3},
+        BrokenAlarm{"MissingAutoRemove", 2, "<自动删除>true</自动删除>", "", "缺少“自动删除”", 0},
+        BrokenAlarm{"BadAutoRemove", 3, "<自动删除>true</自动删除>", "<自动删除>是</自动删除>",
+                    "的“自动删除”值“是”无法读取，应为 true 或 false", 4},
+        BrokenAlarm{"ActionOutOfRange", 2, "<动作>1</动作>", "<动作>40000</动作>",
+                    "的“动作”值“40000”无法读取，应为 -32768 到 32767 之间的整数", 5},
+        BrokenAlarm{"EmptyAction", 1, "<动作>1</动作>", "<动作></动作>", "的“动作”为空", 5},
+        BrokenAlarm{"MissingType", 3, "<类型>0</类型>", "", "缺少“类型”", 0},
+        BrokenAlarm{"BadType", 2, "<类型>0</类型>", "<类型>零</类型>",
+                    "的“类型”值“零”无法读取，应为 -32768 到 32767 之间的整数", 6},
+        BrokenAlarm{"MissingHintSwitch", 2, "<开启提示>true</开启提示>", "", "缺少“开启提示”", 0},
+        BrokenAlarm{"LongBadHintSwitch", 1, "<开启提示>true</开启提示>",
+                    "<开启提示>0123456789012345678901234567890123456789</开启提示>",
+                    "的“开启提示”值“01234567890123456789012345678901…”无法读取，应为 true 或 "
+                    "false",
+                    9}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+struct BrokenFile {
+    const char* Name;
+    QByteArray Content;
+    int Line;
+    const char* Reason;  // part of the message
+};
+
+class BrokenFileTest : public AlarmDataFileTest,
+                       public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenFileTest, NamesFileAndTheLineAtFault) {
+    Write(GetParam().Content);
+    try {
+        file.Load();
+        FAIL() << "no error";
+    } catch (const Exception& error) {
+        const std::string message = error.Message.toStdString();
+        EXPECT_TRUE(error.Message.startsWith(
+            QStringLiteral("%1 第 %2 行：").arg(file.FileName).arg(GetParam().Line)))
+            << message;
+        EXPECT_TRUE(error.Message.contains(QString::fromUtf8(GetParam().Reason))) << message;
+    }
+    EXPECT_EQ(file.Items->GetCount(), 0);
+}
+
+// Three alarms, one line each from line 5; `text` is the reminder text of the second,
+// spliced in as raw bytes after the file is encoded.
+QByteArray ThreeAlarmsWithSecondText(const QByteArray& text, const QString& encoding = "GB2312") {
+    QStringList alarms;
+    for (int i = 1; i <= 3; ++i) {
+        alarms << AlarmElement(MakeAlarm("2026/5/1", "10:00:00", actNone, true, true,
+                                         QStringLiteral("提醒%1").arg(i)));
+    }
+    return AlarmFileBytes(alarms, encoding).replace(Encode("提醒2", encoding), text);
+}
+
+// A file of `count` alarms whose last one holds `text` as raw bytes; that alarm is on line
+// count + 4.
+QByteArray ManyAlarmsEndingWith(int count, const QByteArray& text) {
+    QStringList alarms;
+    for (int i = 1; i < count; ++i) {
+        alarms << AlarmElement(MakeAlarm("2026/5/1", "10:00:00", actNone, true, true, "提醒"));
+    }
+    alarms << AlarmElement(MakeAlarm("2026/5/1", "10:00:00", actNone, true, true, "末尾"));
+    return AlarmFileBytes(alarms).replace(Encode("末尾", "GB2312"), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenFileTest,
+    ::testing::Values(
+        BrokenFile{"BytesInvalidInGB2312", ThreeAlarmsWithSecondText("\xFF\xFE"), 6, "GB2312"},
+        BrokenFile{"BytesInvalidInGB2312DeepInAFile", ManyAlarmsEndingWith(3000, "\xA1\xFF"), 3004,
+                   "input conversion failed"},
+        BrokenFile{"TruncatedCharacterInGB2312", ThreeAlarmsWithSecondText("\xD6\xD0\xD6"), 6,
+                   "GB2312"},
+        BrokenFile{"BytesInvalidInUTF8", ThreeAlarmsWithSecondText("\xC3\x28", "UTF-8"), 6,
+                   "UTF-8"},
+        BrokenFile{"MismatchedTag", ThreeAlarmsWithSecondText(Encode("x</文字>", "GB2312")), 6,
+                   "mismatch"},
+        BrokenFile{"BrokenStartTag", AlarmFileBytes({"<闹铃>", "<开启>true</开启", "</闹铃>"}), 7,
+                   "expected '>'"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AlarmDataFileTest, FileWithABareDocumentTypeRoundTrips) {
+    QByteArray content = AlarmFileBytes(
+        {AlarmElement(MakeAlarm("2026/5/1", "10:00:00", actNone, true, true, "开会 & 喝水"))});
+    content.replace("?>\n", "?>\n<!DOCTYPE Root>\n");
+    Write(content);
+    file.Load();
+    ASSERT_EQ(file.Items->GetCount(), 1);
+    EXPECT_EQ(file.Items->GetItem(0)->HintText, "开会 & 喝水");
+    file.Items->Add(new TAlarmData(MakeAlarm("2026/5/2", "11:00:00")));
+    file.Save();
+    EXPECT_TRUE(SavedText().contains("?>\n<!DOCTYPE Root>\n<Root>")) << SavedText().toStdString();
+
+    TAlarmDataFile reread;
+    reread.FileName = file.FileName;
+    reread.Load();
+    ASSERT_EQ(reread.Items->GetCount(), 2);
+    EXPECT_EQ(*reread.Items->GetItem(0), *file.Items->GetItem(0));
+    EXPECT_EQ(*reread.Items->GetItem(1), *file.Items->GetItem(1));
+}
+
+// A text that the load would refuse is refused by the save, which names the alarm and the
+// field and leaves the file byte for byte as it was.
+TEST_F(AlarmDataFileTest, SaveRefusesATextItCouldNotReadBack) {
+    struct Case {
+        const char* Name;
+        void (*Spoil)(TAlarmData&);
+        const char* Problem;
+    };
+    const Case cases[] = {
+        {"HintTextOverTheLimit",
+         [](TAlarmData& alarm) {
+             // 3 bytes a character in UTF-8, which is what the loader counts.
+             alarm.HintText = QString(platform::kMaxXmlTextBytes / 3, u'中') + "ab";
+         },
+         "的“文本”长 10000001 字节，超过本程序能读回的上限 10000000 字节"},
+        {"PathWithAControlCharacter",
+         [](TAlarmData& alarm) { alarm.Path = QStringLiteral("/bin/响铃") + QChar(0x1B); },
+         "的“地址”含有 XML 文件不能保存的字符 U+001B"},
+        {"ImageWithANonCharacter", [](TAlarmData& alarm) { alarm.Image = QString(QChar(0xFFFF)); },
+         "的“图像”含有 XML 文件不能保存的字符 U+FFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(AlarmFileBytes({AlarmElement(MakeAlarm("2026/5/1", "10:00:00")),
+                              AlarmElement(MakeAlarm("2026/5/2", "11:00:00"))}));
+        const QByteArray before = ReadFile(file.FileName);
+        file.Load();
+        c.Spoil(*file.Items->GetItem(1));
+        file.Items->GetItem(0)->Enabled = false;  // a change that alone would be saved
+        try {
+            file.Save();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message.toStdString(),
+                      QStringLiteral("无法保存 %1：第 2 个定时%2")
+                          .arg(file.FileName, QString::fromUtf8(c.Problem))
+                          .toStdString());
+        }
+        EXPECT_EQ(ReadFile(file.FileName), before);
+    }
+}
 
 }  // namespace
