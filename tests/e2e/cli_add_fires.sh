@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real program runs on a virtual display; another process adds an alarm due in 4 s with
+# "chengchuan-timer --add --in 4s --action file --path SCRIPT". The running program must pick
+# the change up from the file and run the script exactly once, in the alarm's own second,
+# and remove the alarm afterwards. Runs under a temporary HOME and XDG folders; the program
+# and the display are ended however the test ends.
+#
+#     cli_add_fires.sh PATH_TO_chengchuan-timer
+
+set -euo pipefail
+program=${1:?usage: cli_add_fires.sh PATH_TO_chengchuan-timer}
+source "$(dirname "$0")/gui_common.sh"
+
+cat >"$app/fired.sh" <<SCRIPT
+#!/bin/sh
+date +%s.%N >>"$work/fired.log"
+SCRIPT
+chmod +x "$app/fired.sh"
+
+start_program
+# The program creates its empty alarm file while it starts; give it a moment more to watch it.
+for _ in $(seq 100); do
+    [ -f "$app/AlarmData.xml" ] && break
+    sleep 0.1
+done
+[ -f "$app/AlarmData.xml" ] || { echo "FAIL: the program did not start"; cat "$work/program.log"; exit 1; }
+sleep 1
+
+# The command line needs no display.
+cli() { env -u DISPLAY "$app/chengchuan-timer" "$@"; }
+row=$(cli --add --in 4s --action file --path "$app/fired.sh")
+[ "$row" = 1 ] || { echo "FAIL: --add printed '$row', not the row 1"; exit 1; }
+IFS=$'\t' read -r _ _ due_date due_time _ < <(cli --list)
+due=$(date -d "$due_date $due_time" +%s)  # the C locale's short date format is yyyy/M/d
+
+for _ in $(seq 100); do
+    [ -s "$work/fired.log" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+sleep 2  # time enough for a second, wrong firing to show
+
+status=0
+kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended"; status=1; }
+runs=$(wc -l <"$work/fired.log" 2>/dev/null || echo 0)
+[ "$runs" -eq 1 ] || { echo "FAIL: the script ran $runs times, not once"; status=1; }
+if [ "$runs" -ge 1 ]; then
+    ran=$(head -n1 "$work/fired.log")
+    [ "${ran%.*}" -eq "$due" ] ||
+        { echo "FAIL: the script ran at $ran, not in the second $due ($due_date $due_time)"; status=1; }
+fi
+remaining=$(cli --list)
+[ -z "$remaining" ] || { echo "FAIL: the fired alarm is still listed: $remaining"; status=1; }
+if [ "$status" -ne 0 ]; then
+    echo "--- AlarmData.xml"; cat "$app/AlarmData.xml"
+    echo "--- program output"; cat "$work/program.log"
+    exit 1
+fi
+echo "PASS: the alarm added from the command line ran its script once, $(printf %.3f "0.${ran#*.}") s into its second ($due_date $due_time)"
