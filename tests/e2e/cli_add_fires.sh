@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program runs on a virtual display; another process adds an alarm due in 4 s with
 # "chengchuan-timer --add --in 4s --action file --path SCRIPT". The running program must pick
-# the change up from the file and run the script exactly once, in the alarm's own second,
-# and remove the alarm afterwards. Runs under a temporary HOME and XDG folders; the program
-# and the display are ended however the test ends.
+# the change up from the file, run the script exactly once, in the alarm's own second, and
+# remove the alarm afterwards; "--show" then hands over to it and ends. Runs under a
+# temporary HOME and XDG folders; the program and the display are ended however the test ends.
 #
 #     cli_add_fires.sh PATH_TO_chengchuan-timer
 
@@ -49,6 +49,10 @@ if [ "$runs" -ge 1 ]; then
     [ "${ran%.*}" -eq "$due" ] ||
         { echo "FAIL: the script ran at $ran, not in the second $due ($due_date $due_time)"; status=1; }
 fi
+# --show is a start of the window: with the program running it hands over and ends.
+timeout 10 "$app/chengchuan-timer" --show >"$work/show.log" 2>&1 ||
+    { echo "FAIL: --show did not hand over to the running program (status $?)"; status=1; }
+kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended after --show"; status=1; }
 remaining=$(cli --list)
 [ -z "$remaining" ] || { echo "FAIL: the fired alarm is still listed: $remaining"; status=1; }
 if [ "$status" -ne 0 ]; then
