@@ -1,8 +1,14 @@
 #pragma once
 
 // The utility library's free functions: message boxes, system actions, the start-at-login
-// registration, the program folder and the debug log.
+// registration, the program folder, the debug log, the connectivity test and the popup gate;
+// and, through the headers below, the text, screen and window helpers. What needs more than
+// the core library is linked separately: LumScreen and LumWindow from lum_desktop, the popup
+// windows (lum/LumPopupForm.h) from lum_popup.
 
+#include "lum/LumScreen.h"
+#include "lum/LumText.h"
+#include "lum/LumWindow.h"
 #include "platform/BaseTypes.h"
 
 class QWidget;
@@ -62,5 +68,13 @@ void WriteLog(const UnicodeString& Source, const UnicodeString& Message);
 bool CheckNetPass(const UnicodeString& Address);
 // The same test through the system's wide-character call where there is one.
 bool CheckInternetConnection(const UnicodeString& Address);
+
+// --- Popup gate ---
+
+// True for the first call of the day. Keeps the date of the last call (the short date text)
+// in the gate file beside the program, named after the program file plus "_ad.cfg", and
+// rewrites it on every call. Raises Exception naming the file when it cannot be read or
+// written.
+bool PopupAdForm();
 
 }  // namespace lum

@@ -20,14 +20,6 @@ public:
         return RunKey(status == ERROR_SUCCESS ? key : nullptr);
     }
 
-    // Opens an existing key only; empty when there is none.
-    static RunKey OpenExisting() {
-        HKEY key = nullptr;
-        const LSTATUS status =
-            ::RegOpenKeyExW(HKEY_CURRENT_USER, RunKeyPath, 0, KEY_ALL_ACCESS, &key);
-        return RunKey(status == ERROR_SUCCESS ? key : nullptr);
-    }
-
     ~RunKey() {
         if (key_ != nullptr) {
             ::RegCloseKey(key_);
@@ -93,7 +85,9 @@ RunAtLoginError::RunAtLoginError(const std::wstring& valueName, const std::strin
       valueName_(valueName) {}
 
 std::optional<std::wstring> ReadRunAtLogin(const std::wstring& valueName) {
-    const RunKey key = RunKey::OpenExisting();
+    // Even to read, the key is created when missing: the store behaves the same whichever
+    // of its operations comes first.
+    const RunKey key = RunKey::OpenOrCreate();
     if (!key.IsOpen()) {
         return std::nullopt;
     }
@@ -114,19 +108,10 @@ void WriteRunAtLogin(const std::wstring& valueName, const std::wstring& command)
 }
 
 void DeleteRunAtLogin(const std::wstring& valueName) {
-    const RunKey key = RunKey::OpenExisting();
+    const RunKey key = RunKey::OpenOrCreate();
     if (key.IsOpen()) {
         ::RegDeleteValueW(key.Get(), valueName.c_str());
     }
-}
-
-bool IsRunAtLogin(const std::wstring& valueName, const std::wstring& command) {
-    const RunKey key = RunKey::OpenOrCreate();
-    if (!key.IsOpen()) {
-        return false;
-    }
-    // A missing value reads as the empty text.
-    return ReadValue(key, valueName).value_or(std::wstring()) == command;
 }
 
 std::wstring RunCommand(const std::wstring& programPath, const std::wstring& arguments) {

@@ -23,21 +23,18 @@ private:
     std::wstring valueName_;
 };
 
-// The stored command; nullopt when the value or the Run key is missing. Raises
-// RunAtLoginError when the value is neither REG_SZ nor REG_EXPAND_SZ.
+// Every operation opens the Run key with full access and creates it when it is missing.
+
+// The stored command; nullopt when the value is missing (a missing Run key is created,
+// empty). Raises RunAtLoginError when the value is neither REG_SZ nor REG_EXPAND_SZ.
 std::optional<std::wstring> ReadRunAtLogin(const std::wstring& valueName);
 
-// Writes the command as REG_SZ, replacing earlier data and creating the Run key when it is
-// missing. Raises RunAtLoginError when the key can not be opened or the value not written.
+// Writes the command as REG_SZ, replacing earlier data. Raises RunAtLoginError when the key
+// can not be opened or the value not written.
 void WriteRunAtLogin(const std::wstring& valueName, const std::wstring& command);
 
-// Removes the value; a missing value or key is no error.
+// Removes the value; a missing value is no error.
 void DeleteRunAtLogin(const std::wstring& valueName);
-
-// True when the stored command equals the given one exactly (letter case, quotes and
-// blanks included). A missing value reads as the empty text. Creates the Run key when it
-// is missing. Raises RunAtLoginError for a value of another type.
-bool IsRunAtLogin(const std::wstring& valueName, const std::wstring& command);
 
 // The command line for a program and its arguments. A program path with a blank is put in
 // double quotes: unquoted, Windows would run "C:\Program" with "Files\..." as arguments.

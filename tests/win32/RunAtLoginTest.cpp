@@ -56,6 +56,11 @@ protected:
         ::RegCloseKey(key);
     }
 
+    // The comparison lum::GetOnBootRun makes: a missing value reads as the empty text.
+    static bool StoredCommandIs(const std::wstring& name, const std::wstring& command) {
+        return ReadRunAtLogin(name).value_or(std::wstring()) == command;
+    }
+
     DWORD StoredType(const std::wstring& name) const {
         DWORD type = REG_NONE;
         ::RegGetValueW(testRoot_, RunKeyPath, name.c_str(), RRF_RT_ANY, &type, nullptr, nullptr);
@@ -73,12 +78,12 @@ TEST_F(RunAtLoginTest, WritesReadsComparesAndDeletesTheProgramsValue) {
 
     EXPECT_EQ(StoredType(ProgramTitle), static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(ReadRunAtLogin(ProgramTitle), command);
-    EXPECT_TRUE(IsRunAtLogin(ProgramTitle, command));
+    EXPECT_TRUE(StoredCommandIs(ProgramTitle, command));
 
     DeleteRunAtLogin(ProgramTitle);
 
     EXPECT_EQ(ReadRunAtLogin(ProgramTitle), std::nullopt);
-    EXPECT_FALSE(IsRunAtLogin(ProgramTitle, command));
+    EXPECT_FALSE(StoredCommandIs(ProgramTitle, command));
 }
 
 TEST_F(RunAtLoginTest, ComparisonIsExactToTheLastCharacter) {
@@ -92,9 +97,9 @@ TEST_F(RunAtLoginTest, ComparisonIsExactToTheLastCharacter) {
              LR"("C:\Program Files\澄川定时器\Timer.exe")",     // argument missing
              std::wstring(),
          }) {
-        EXPECT_FALSE(IsRunAtLogin(ProgramTitle, differing)) << "compared with: " << differing;
+        EXPECT_FALSE(StoredCommandIs(ProgramTitle, differing)) << "compared with: " << differing;
     }
-    EXPECT_TRUE(IsRunAtLogin(ProgramTitle, stored));
+    EXPECT_TRUE(StoredCommandIs(ProgramTitle, stored));
 }
 
 TEST_F(RunAtLoginTest, WritingAgainReplacesTheCommand) {
@@ -115,20 +120,21 @@ TEST_F(RunAtLoginTest, ValuesOfOtherProgramsAreLeftAlone) {
 
 TEST_F(RunAtLoginTest, DeletingAMissingValueOrKeyIsNoError) {
     EXPECT_NO_THROW(DeleteRunAtLogin(ProgramTitle));
-    EXPECT_FALSE(RunKeyExists());
+    EXPECT_TRUE(RunKeyExists()) << "the Run key is created, also to delete";
 
     WriteRunAtLogin(L"Other Program", L"other.exe");
     EXPECT_NO_THROW(DeleteRunAtLogin(ProgramTitle));
     EXPECT_EQ(ReadRunAtLogin(L"Other Program"), L"other.exe");
 }
 
-TEST_F(RunAtLoginTest, ComparingWithoutRunKeyCreatesItAndIsFalse) {
+// What the program does to set its check box on a machine without the Run key.
+TEST_F(RunAtLoginTest, ReadingWithoutRunKeyCreatesTheEmptyKeyAndFindsNothing) {
     ASSERT_FALSE(RunKeyExists());
 
-    EXPECT_FALSE(IsRunAtLogin(ProgramTitle, L"C:\\Timer\\Timer.exe 1"));
+    EXPECT_EQ(ReadRunAtLogin(ProgramTitle), std::nullopt);
 
     EXPECT_TRUE(RunKeyExists());
-    EXPECT_EQ(ReadRunAtLogin(ProgramTitle), std::nullopt);
+    EXPECT_FALSE(StoredCommandIs(ProgramTitle, L"C:\\Timer\\Timer.exe 1"));
 }
 
 TEST_F(RunAtLoginTest, ValueOfAnotherTypeRaisesAnErrorNamingIt) {
@@ -142,8 +148,8 @@ TEST_F(RunAtLoginTest, ValueOfAnotherTypeRaisesAnErrorNamingIt) {
         EXPECT_EQ(error.ValueName(), ProgramTitle);
         EXPECT_NE(std::string(error.what()).find("澄川定时器"), std::string::npos) << error.what();
     }
-    EXPECT_THROW(IsRunAtLogin(ProgramTitle, L"1"), RunAtLoginError);
-    EXPECT_THROW(IsRunAtLogin(ProgramTitle, L""), RunAtLoginError);
+    EXPECT_THROW(StoredCommandIs(ProgramTitle, L"1"), RunAtLoginError);
+    EXPECT_THROW(StoredCommandIs(ProgramTitle, L""), RunAtLoginError);
 }
 
 TEST_F(RunAtLoginTest, ExpandableTextIsReadAsStored) {
@@ -152,7 +158,7 @@ TEST_F(RunAtLoginTest, ExpandableTextIsReadAsStored) {
              static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
 
     EXPECT_EQ(ReadRunAtLogin(ProgramTitle), command);
-    EXPECT_TRUE(IsRunAtLogin(ProgramTitle, command));
+    EXPECT_TRUE(StoredCommandIs(ProgramTitle, command));
 }
 
 struct RunCommandCase {
