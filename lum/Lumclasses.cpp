@@ -1,6 +1,5 @@
 #include "lum/Lumclasses.h"
 
-#include <QLibrary>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -8,29 +7,6 @@
 #include <climits>
 
 namespace lum {
-
-TDll::TDll(const UnicodeString& FileName) {
-    if (FileName.isEmpty()) {
-        return;
-    }
-    auto library = std::make_unique<QLibrary>(FileName);
-    if (library->load()) {
-        FHandle = std::move(library);
-    }
-}
-
-TDll::~TDll() {
-    if (FHandle) {
-        FHandle->unload();
-    }
-}
-
-QFunctionPointer TDll::GetProcAddress(const AnsiString& Name) const {
-    if (!FHandle || Name.isEmpty()) {
-        return nullptr;
-    }
-    return FHandle->resolve(Name.constData());
-}
 
 TTickClock TTickClock::System() {
     return {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/BaseTypes.h"
+#include "platform/DynamicLibrary.h"
 
-class QLibrary;
 class QWidget;
 
 namespace lum {
@@ -76,23 +76,22 @@ private:
 
 // A dynamically loaded library, held for the lifetime of the object: loaded by the
 // constructor, freed by the destructor. A failed load leaves an empty holder that finds no
-// function. Raises nothing.
+// function. Raises nothing. On Windows the name goes to LoadLibraryW as given.
 class TDll final {
 public:
     // An empty name loads nothing.
-    explicit TDll(const UnicodeString& FileName);
-    ~TDll();
+    explicit TDll(const UnicodeString& FileName) : FHandle(FileName) {}
     // A copy would free the library twice.
     TDll(const TDll&) = delete;
     TDll& operator=(const TDll&) = delete;
 
     // True while a library is held (the handle is not null).
-    explicit operator bool() const { return FHandle != nullptr; }
+    explicit operator bool() const { return FHandle.IsLoaded(); }
     // The exported function of that name; null when absent or when nothing is loaded.
-    QFunctionPointer GetProcAddress(const AnsiString& Name) const;
+    QFunctionPointer GetProcAddress(const AnsiString& Name) const { return FHandle.Entry(Name); }
 
 private:
-    std::unique_ptr<QLibrary> FHandle;
+    platform::DynamicLibrary FHandle;
 };
 
 // A 32-bit millisecond tick count and a sleep: the real ones by default, a test's own in tests.

@@ -13,6 +13,10 @@ namespace platform {
 // display to send it to, or when the key has no counterpart on this system.
 int SendKeyDown(unsigned short virtualKey);
 int SendKeyUp(unsigned short virtualKey);
+// Down, a 1 ms pause, up: 0 to 2 events accepted.
+int SendKeyPress(unsigned short virtualKey);
+// First down, second down, pause, second up, first up (Control+C and the like): 0 to 4.
+int SendKeyCombo(unsigned short first, unsigned short second);
 
 // True when the key (or mouse button: vk::LButton, vk::RButton, vk::MButton) is down as the system
 // sees it now; false as well when there is no display to ask.

@@ -8,10 +8,17 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace platform {
 namespace {
+
+// Lets the receiver see the events of a stroke as separate.
+void Pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // The keys other than letters, digits, keypad digits and function keys.
 struct NamedKey {
@@ -170,6 +177,20 @@ int SendKeyDown(unsigned short virtualKey) {
 
 int SendKeyUp(unsigned short virtualKey) {
     return SendKey(virtualKey, false);
+}
+
+int SendKeyPress(unsigned short virtualKey) {
+    const int accepted = SendKeyDown(virtualKey);
+    Pause();
+    return accepted + SendKeyUp(virtualKey);
+}
+
+int SendKeyCombo(unsigned short first, unsigned short second) {
+    int accepted = SendKeyDown(first);
+    accepted += SendKeyDown(second);
+    Pause();
+    accepted += SendKeyUp(second);
+    return accepted + SendKeyUp(first);
 }
 
 bool IsKeyDown(unsigned short virtualKey) {

@@ -14,6 +14,14 @@ int SendKeyUp(unsigned short virtualKey) {
     return win32::SendKeyUp(virtualKey);
 }
 
+int SendKeyPress(unsigned short virtualKey) {
+    return win32::SendKeyPress(virtualKey);
+}
+
+int SendKeyCombo(unsigned short first, unsigned short second) {
+    return win32::SendKeyCombo(first, second);
+}
+
 bool IsKeyDown(unsigned short virtualKey) {
     return win32::IsKeyDown(virtualKey);
 }
