@@ -3,13 +3,14 @@
 #include <QDebug>
 #include <algorithm>
 
+#include "alarm/ProductTitle.h"
 #include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"
 #include "platform/SystemBackend.h"
 
 namespace {
 
-const QString ProductTitle = QStringLiteral("澄川定时器");
+const QString ProductTitle = ProductTitleText.toString();
 
 // Leaves Busy false however a pass ends.
 class BusyScope final {

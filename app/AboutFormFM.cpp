@@ -12,8 +12,7 @@ TAboutForm::TAboutForm(QWidget* owner, const TProductConstants& constants)
     TFormBuilder form(this, QStringLiteral("AboutForm"), QSize(309, 230));
     setWindowTitle(QStringLiteral("关于"));
 
-    lblName =
-        form.Label("lblName", QStringLiteral("澄川定时器：") + constants.VersionText, {16, 16});
+    lblName = form.Label("lblName", ApplicationTitle() + u'：' + constants.VersionText, {16, 16});
     lblCopyright =
         form.Label("lblCopyright", QStringLiteral("版权所有 © 2011 澄川定时器作者"), {16, 40});
     lblLicense =

@@ -22,6 +22,21 @@ QDateTime Now() {
     return platform::Backend().CurrentDateTime();
 }
 
+// The items of the action list, each with the action it stands for.
+struct ActionItem {
+    TAlarmAction Action;
+    QStringView Text;
+};
+
+constexpr ActionItem ActionItems[] = {
+    {actNone, u"无动作"},     {actPowerOff, u"关闭计算机"},        {actRestart, u"重启计算机"},
+    {actLogOff, u"注销用户"}, {actOpenAddress, u"打开网站或网址"}, {actOpenFile, u"打开程序或文件"},
+};
+
+// What OK stores when the list shows no item (the record's code was not one of them): the
+// checker does nothing for it.
+constexpr std::int16_t NoListedAction = -1;
+
 // Characters `from` and `from + 1` of the text as a number, blanks counting as zeros.
 int TwoDigits(const QString& text, qsizetype from, bool& ok) {
     int value = 0;
@@ -87,10 +102,10 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     edtTime->setTime(QTime(0, 0));
 
     cbbActive = form.Add<QComboBox>("cbbActive", {240, 38, 123, 20});
-    cbbActive->addItems({QStringLiteral("无动作"), QStringLiteral("关闭计算机"),
-                         QStringLiteral("重启计算机"), QStringLiteral("注销用户"),
-                         QStringLiteral("打开网站或网址"), QStringLiteral("打开程序或文件")});
-    cbbActive->setCurrentIndex(0);
+    for (const ActionItem& item : ActionItems) {
+        cbbActive->addItem(item.Text.toString(), int(item.Action));
+    }
+    cbbActive->setCurrentIndex(cbbActive->findData(int(actNone)));
 
     lbl4 = form.Label("lbl4", QStringLiteral("文件路径或网址（网址用http://开头）"), {16, 72});
     edtPath = form.Add<QLineEdit>("edtPath", {16, 89, 273, 18});
@@ -130,26 +145,23 @@ bool TEditAlarmForm::AddAlarm(TAlarmData* record) {
     ShowTimeTimerTimer();
     setWindowTitle(QStringLiteral("添加定时"));
     InitTime();
-    if (RunModal()) {
-        SaveAlarm(record);
-    }
-    return FAccepted;
+    return RunModal(record);
 }
 
 bool TEditAlarmForm::EditAlarm(TAlarmData* record) {
     ShowTimeTimerTimer();
     setWindowTitle(QStringLiteral("编辑定时"));
     LoadAlarm(record);
-    if (RunModal()) {
-        SaveAlarm(record);
-    }
-    return FAccepted;
+    return RunModal(record);
 }
 
-bool TEditAlarmForm::RunModal() {
-    FAccepted = false;
-    exec();
-    return FAccepted;
+bool TEditAlarmForm::RunModal(TAlarmData* record) {
+    // OK accepts; Cancel, Escape and the title bar's close button reject.
+    if (exec() != QDialog::Accepted) {
+        return false;
+    }
+    SaveAlarm(record);
+    return true;
 }
 
 void TEditAlarmForm::InitTime() {
@@ -162,9 +174,8 @@ void TEditAlarmForm::LoadAlarm(TAlarmData* record) {
     edtTime->setTime(TimeFromEditText(record->Time));
     crbEnabledAlarm->setChecked(record->Enabled);
     crbAutoRemove->setChecked(record->AutoRemove);
-    // A code outside the list selects nothing; OK then stores -1, which means no action.
-    cbbActive->setCurrentIndex(
-        record->Action >= 0 && record->Action < cbbActive->count() ? record->Action : -1);
+    // A code outside the list selects nothing (findData gives -1).
+    cbbActive->setCurrentIndex(cbbActive->findData(int(record->Action)));
     edtPath->setText(record->Path);
     crbEnabledHint->setChecked(record->EnabledHint);
     edtHintText->setText(record->HintText);
@@ -176,7 +187,8 @@ void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
     record->Time = edtTime->time().toString(QStringLiteral("HH:mm:ss"));
     record->Enabled = crbEnabledAlarm->isChecked();
     record->AutoRemove = crbAutoRemove->isChecked();
-    record->Action = std::int16_t(cbbActive->currentIndex());
+    const QVariant action = cbbActive->currentData();
+    record->Action = action.isValid() ? std::int16_t(action.toInt()) : NoListedAction;
     record->Type = 0;
     record->Interval = QStringLiteral("0:0");
     record->Path = edtPath->text();
@@ -187,12 +199,10 @@ void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
 }
 
 void TEditAlarmForm::btnOKClick() {
-    FAccepted = true;
     accept();
 }
 
 void TEditAlarmForm::btnChangeClick() {
-    FAccepted = false;
     reject();
 }
 

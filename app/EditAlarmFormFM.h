@@ -49,7 +49,8 @@ private:
     void btnChangeClick();
     void btnOpenDialogClick();
     void ShowTimeTimerTimer();
-    bool RunModal();
+    // Shows the dialog; on OK fills the record and returns true.
+    bool RunModal(TAlarmData* record);
 
     QCheckBox* crbEnabledAlarm;
     QLabel* lblShowTime;
@@ -67,6 +68,4 @@ private:
     QPushButton* btnChange;
     QFileDialog* dlgOpen1;
     QTimer* ShowTimeTimer;
-
-    bool FAccepted = false;
 };

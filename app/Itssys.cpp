@@ -2,10 +2,11 @@
 
 #include <QDebug>
 
+#include "alarm/ProductTitle.h"
 #include "platform/HttpGet.h"
 
 QString ApplicationTitle() {
-    return QStringLiteral("澄川定时器");
+    return ProductTitleText.toString();
 }
 
 TProductConstants MakeProductConstants(const TProductSettings& settings) {

@@ -167,6 +167,63 @@ TEST_F(EditAlarmForm, ClosingWithEscapeCountsAsCancel) {
     EXPECT_EQ(record.Type, 3);
 }
 
+// Each action shows its own item, and choosing an item by its text stores its action.
+TEST_F(EditAlarmForm, EachActionShowsItsItemAndEachItemStoresItsAction) {
+    const std::pair<TAlarmAction, const char*> cases[] = {
+        {actNone, "无动作"},
+        {actPowerOff, "关闭计算机"},
+        {actRestart, "重启计算机"},
+        {actLogOff, "注销用户"},
+        {actOpenAddress, "打开网站或网址"},
+        {actOpenFile, "打开程序或文件"},
+    };
+    for (const auto& [action, text] : cases) {
+        SCOPED_TRACE(text);
+        WhileOpen(
+            [this, text = text] {
+                EXPECT_EQ(Control<QComboBox>("cbbActive")->currentText(), text);
+            },
+            true);
+        TAlarmData shown = Unusual();
+        shown.Action = action;
+        ASSERT_TRUE(Dialog.EditAlarm(&shown));
+
+        WhileOpen(
+            [this, text = text] {
+                QComboBox* list = Control<QComboBox>("cbbActive");
+                list->setCurrentIndex(list->findText(text));
+            },
+            true);
+        TAlarmData chosen = Unusual();
+        chosen.Action = action == actNone ? actOpenFile : actNone;
+        ASSERT_TRUE(Dialog.EditAlarm(&chosen));
+        EXPECT_EQ(chosen.Action, action);
+    }
+}
+
+// The dialog's own result decides, however it was closed.
+TEST_F(EditAlarmForm, TheDialogsResultDecidesWhetherTheRecordIsFilled) {
+    const std::pair<const char*, std::function<void(TEditAlarmForm*)>> cases[] = {
+        {"accept", [](TEditAlarmForm* dialog) { dialog->accept(); }},
+        {"done(Accepted)", [](TEditAlarmForm* dialog) { dialog->done(QDialog::Accepted); }},
+        {"reject", [](TEditAlarmForm* dialog) { dialog->reject(); }},
+        {"close", [](TEditAlarmForm* dialog) { dialog->close(); }},
+    };
+    for (const auto& [name, close] : cases) {
+        SCOPED_TRACE(name);
+        WhenModalShows<TEditAlarmForm>([close = close](TEditAlarmForm* dialog) {
+            dialog->findChild<QLineEdit*>("edtHintText")->setText("改了");
+            close(dialog);
+        });
+        TAlarmData record = Unusual();
+        const bool accepted = Dialog.EditAlarm(&record);
+        EXPECT_EQ(accepted, Dialog.result() == QDialog::Accepted);
+        EXPECT_EQ(record.HintText, accepted ? "改了" : "喝水");
+        EXPECT_EQ(accepted,
+                  std::string(name).starts_with("accept") || std::string(name).starts_with("done"));
+    }
+}
+
 TEST_F(EditAlarmForm, AnActionOutsideTheListSelectsNothingAndStoresNoAction) {
     WhileOpen([this] { EXPECT_EQ(Control<QComboBox>("cbbActive")->currentIndex(), -1); }, true);
     TAlarmData record = Unusual();
