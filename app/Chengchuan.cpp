@@ -34,13 +34,12 @@ int RunProgram(QApplication& application, bool startHidden, TSingleInstance& ins
     return QApplication::exec();
 }
 
-// A connectivity probe or a download may still be under way at exit: let it end (each is
-// bounded by its time-outs) before the application object and Qt's globals go away.
+// A connectivity probe or a download may still be under way at exit: give it up to 6 s to
+// end (downloads stop at once when their window is gone). A probe that is still waiting for
+// the system's connection test after that is abandoned: its thread holds no Qt object, posts
+// nothing once the main window is gone, and ends with the process.
 void WaitForBackgroundThreads() {
-    const QDeadlineTimer deadline(6000);
-    while (TLumThread::RunningCount() > 0 && !deadline.hasExpired()) {
-        QThread::msleep(10);
-    }
+    TLumThread::WaitForAll(6000);
 }
 
 // The arguments as the system passed them; only their leading "--" decides the mode, so the

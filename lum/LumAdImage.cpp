@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "lum/LumLog.h"
 #include "lum/LumThread.h"
 #include "lum/Lumbase.h"
 #include "platform/HttpGet.h"
@@ -26,23 +27,27 @@ const char* TLumAdImageDate::DecoderFor(const UnicodeString& ImageFormat) {
     return nullptr;
 }
 
-void TLumAdImageDate::DownLoadImage(const std::atomic<bool>* Cancel) {
+void TLumAdImageDate::DownLoadImage(const std::atomic<bool>* Cancel,
+                                    const TAdPictureLimits& Limits) {
     platform::HttpLimits limits;
     limits.MaxBodyBytes = platform::PictureBodyLimit;
     limits.Cancel = Cancel;
     const platform::HttpResult reply = platform::HttpGet(FAdDate.ImageUrl, limits);
-    if (reply.Ok && !reply.Body.isEmpty()) {
-        CreateImage(reply.Body);
+    if (!reply.Ok) {
+        qCInfo(lum::LogOnline) << "banner picture not loaded:" << reply.Error;
+    } else if (!reply.Body.isEmpty()) {
+        CreateImage(reply.Body, Limits);
     }
 }
 
-void TLumAdImageDate::CreateImage(const QByteArray& Stream) {
+void TLumAdImageDate::CreateImage(const QByteArray& Stream, const TAdPictureLimits& Limits) {
     if (const char* format = DecoderFor(FAdDate.ImageFormat)) {
-        CreateAndLoadImage(format, Stream);
+        CreateAndLoadImage(format, Stream, Limits);
     }
 }
 
-void TLumAdImageDate::CreateAndLoadImage(const char* Format, const QByteArray& Stream) {
+void TLumAdImageDate::CreateAndLoadImage(const char* Format, const QByteArray& Stream,
+                                         const TAdPictureLimits& Limits) {
     FGraphic.reset();
     QBuffer buffer;
     buffer.setData(Stream);
@@ -52,27 +57,68 @@ void TLumAdImageDate::CreateAndLoadImage(const char* Format, const QByteArray& S
     // network never pick their own decoder or an unbounded amount of memory.
     reader.setAutoDetectImageFormat(false);
     reader.setAllocationLimit(DecodeLimitMegabytes);
-    QImage picture = reader.read();
-    if (!picture.isNull()) {
-        FGraphic = std::make_unique<QImage>(std::move(picture));
+    // Decoded no larger than it is kept, where the decoder can (JPEG scales while decoding).
+    const QSize natural = reader.size();
+    if (natural.isValid() && !Limits.Size.isEmpty() &&
+        (natural.width() > Limits.Size.width() || natural.height() > Limits.Size.height())) {
+        if (Limits.Crop) {
+            reader.setClipRect(QRect(QPoint(0, 0), natural.boundedTo(Limits.Size)));
+        } else {
+            reader.setScaledSize(natural.scaled(Limits.Size, Qt::KeepAspectRatio));
+        }
     }
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        qCInfo(lum::LogOnline) << "banner picture does not decode as" << Format << ":"
+                               << FAdDate.ImageUrl << reader.errorString();
+        return;
+    }
+    // A decoder that could not tell the size beforehand.
+    if (!Limits.Size.isEmpty() &&
+        (picture.width() > Limits.Size.width() || picture.height() > Limits.Size.height())) {
+        picture = Limits.Crop
+                      ? picture.copy(QRect(QPoint(0, 0), Limits.Size))
+                      : picture.scaled(Limits.Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    if (picture.sizeInBytes() > Limits.TotalBytes) {
+        qCInfo(lum::LogOnline) << "banner picture left out, the pictures' memory is used up:"
+                               << FAdDate.ImageUrl;
+        return;
+    }
+    FGraphic = std::make_unique<QImage>(std::move(picture));
 }
 
 // --- TLumAdImageDates ---
+
+qint64 TLumAdImageDates::PictureBytes() const {
+    qint64 bytes = 0;
+    for (int i = 0; i < FItems.GetCount(); ++i) {
+        if (const QImage* graphic = FItems.GetItem(i)->Graphic()) {
+            bytes += graphic->sizeInBytes();
+        }
+    }
+    return bytes;
+}
 
 void TLumAdImageDates::GetAdConfig(const std::atomic<bool>* Cancel) {
     platform::HttpLimits limits;
     limits.MaxBodyBytes = platform::ConfigBodyLimit;
     limits.Cancel = Cancel;
     const platform::HttpResult reply = platform::HttpGet(FUrl, limits);
-    if (!reply.Ok || reply.Body.isEmpty()) {
+    if (!reply.Ok) {
+        qCInfo(lum::LogOnline) << "banner configuration not loaded:" << reply.Error;
+        return;
+    }
+    if (reply.Body.isEmpty()) {
         return;
     }
     TMemIniFile ini;
     try {
         ini.SetText(reply.Body);
-    } catch (const Exception&) {
-        return;  // not INI text: ignored like any foreign reply
+    } catch (const Exception& error) {
+        // Not INI text: ignored like any foreign reply.
+        qCInfo(lum::LogOnline) << "banner configuration ignored:" << FUrl << error.Message;
+        return;
     }
     AddItems(ini, Cancel);
 }
@@ -80,10 +126,12 @@ void TLumAdImageDates::GetAdConfig(const std::atomic<bool>* Cancel) {
 void TLumAdImageDates::AddItems(const TMemIniFile& Ini, const std::atomic<bool>* Cancel) {
     const QString set = QStringLiteral("set");
     if (Ini.ReadString(set, QStringLiteral("flag"), QString()) != u"qxad") {
+        qCInfo(lum::LogOnline) << "banner configuration ignored, no flag qxad:" << FUrl;
         return;
     }
     const int count = std::min(Ini.ReadInteger(set, QStringLiteral("count"), 0), MaxCount);
     FItems.Clear();
+    qint64 bytesLeft = FPictureLimits.TotalBytes;
     for (int i = 0; i < count; ++i) {
         if (Cancel && Cancel->load()) {
             return;
@@ -96,7 +144,12 @@ void TLumAdImageDates::AddItems(const TMemIniFile& Ini, const std::atomic<bool>*
         date.FileName = Ini.ReadString(section, QStringLiteral("file_name"), QString());
         date.LinkUrl = Ini.ReadString(section, QStringLiteral("link_url"), QString());
         date.Text = Ini.ReadString(section, QStringLiteral("text"), QString());
-        entry->Execute(Cancel);
+        TAdPictureLimits limits = FPictureLimits;
+        limits.TotalBytes = bytesLeft;
+        entry->Execute(Cancel, limits);
+        if (const QImage* graphic = entry->Graphic()) {
+            bytesLeft -= graphic->sizeInBytes();
+        }
         FItems.Add(entry.release());
     }
 }
@@ -106,8 +159,8 @@ void TLumAdImageDates::AddItems(const TMemIniFile& Ini, const std::atomic<bool>*
 TLumAdImage::TLumAdImage(QWidget* Owner)
     : QWidget(Owner),
       FAdTimer(new QTimer(this)),
-      FAdImageDates(std::make_unique<TLumAdImageDates>()),
-      FLoad(std::make_shared<TAdLoad>()) {
+      FAdImageDates(std::make_shared<TLumAdImageDates>()),
+      FLink(lum::TReceiverLink::Create(this)) {
     resize(220, 60);
     setVisible(false);
     setCursor(Qt::PointingHandCursor);
@@ -115,8 +168,8 @@ TLumAdImage::TLumAdImage(QWidget* Owner)
 }
 
 TLumAdImage::~TLumAdImage() {
-    // A worker still loading stops at its next step and keeps the shared state alive itself.
-    FLoad->FAbandoned = true;
+    // A worker still loading stops at its next step and hands nothing over.
+    FLink->Detach();
     FAdTimer->stop();
 }
 
@@ -134,18 +187,17 @@ void TLumAdImage::SetAdInterval(int Value) {
     FAdInterval = Value;
 }
 
-bool TLumAdImage::Loading() const {
-    return FLoad->FLoading;
-}
-
-bool TLumAdImage::Loaded() const {
-    return FLoad->FLoaded;
-}
-
 void TLumAdImage::RestartTimer(int Interval) {
     FAdTimer->stop();
     FAdTimer->setInterval(Interval);
     FAdTimer->start();
+}
+
+TAdPictureLimits TLumAdImage::PictureLimits() const {
+    TAdPictureLimits limits;
+    limits.Size = size();
+    limits.Crop = !FProportional;
+    return limits;
 }
 
 void TLumAdImage::Execute() {
@@ -153,61 +205,74 @@ void TLumAdImage::Execute() {
     if (FFirstShow) {
         RestartTimer(FPollInterval);
     }
-    if (FMultThread) {
-        // Claimed here, on the GUI thread, so two quick calls cannot start two loads.
-        if (FLoad->FLoading.exchange(true)) {
-            return;
-        }
-        CreateLumThread([load = FLoad, url = FAdUrl] { RunLoad(*load, url); }, false);
-    } else {
+    if (!FMultThread) {
         AdThread();
+        return;
     }
+    if (FLoading) {
+        return;  // a worker is loading already
+    }
+    FLoading = true;
+    CreateLumThread(
+        [link = FLink, self = this, url = FAdUrl, limits = PictureLimits()] {
+            std::shared_ptr<TLumAdImageDates> dates;
+            try {
+                dates = LoadDates(url, limits, &link->Detached());
+            } catch (...) {
+                // Reported below as a load without entries: the banner stays as it is.
+                qCInfo(lum::LogOnline) << "banner load failed:" << url;
+            }
+            // Runs on the GUI thread, and only while the control lives.
+            link->Post([self, dates] { self->LoadFinished(dates); });
+        },
+        false);
 }
 
 void TLumAdImage::AdThread() {
-    if (FLoad->FLoading.exchange(true)) {
+    if (FLoading) {
         return;  // a worker is loading already
     }
-    RunLoad(*FLoad, FAdUrl);
+    FLoading = true;
+    std::shared_ptr<TLumAdImageDates> dates;
+    try {
+        dates = LoadDates(FAdUrl, PictureLimits(), nullptr);
+    } catch (...) {
+        LoadFinished(nullptr);  // a failed load never blocks the next one
+        throw;
+    }
+    LoadFinished(dates);
 }
 
-void TLumAdImage::RunLoad(TAdLoad& Load, const UnicodeString& Url) {
-    // Cleared on every path, so a failed load never blocks the next one.
-    struct ClearWhenDone {
-        std::atomic<bool>& Flag;
-        ~ClearWhenDone() { Flag = false; }
-    } clearLoading{Load.FLoading};
-
-    // The worker fills a list of its own; the GUI thread takes it over on a timer tick, so the
-    // list on show is never written while it is read.
-    auto dates = std::make_unique<TLumAdImageDates>();
+std::shared_ptr<TLumAdImageDates> TLumAdImage::LoadDates(const UnicodeString& Url,
+                                                         const TAdPictureLimits& Limits,
+                                                         const std::atomic<bool>* Cancel) {
+    // A list of the load's own: the list on show is never written while it is read.
+    auto dates = std::make_shared<TLumAdImageDates>();
     dates->SetUrl(Url);
-    dates->Execute(&Load.FAbandoned);
-    if (Load.FAbandoned || dates->GetCount() == 0) {
+    dates->SetPictureLimits(Limits);
+    dates->Execute(Cancel);
+    return dates;
+}
+
+void TLumAdImage::LoadFinished(const std::shared_ptr<TLumAdImageDates>& Dates) {
+    FLoading = false;
+    if (Dates == nullptr || Dates->GetCount() == 0) {
         return;
     }
-    {
-        const std::lock_guard<std::mutex> lock(Load.FLock);
-        Load.FReady = std::move(dates);
-    }
-    Load.FLoaded = true;
+    // Taken over at the next tick, which shows its first entry.
+    FReady = Dates;
+    FLoaded = true;
 }
 
 void TLumAdImage::AdTimerTimer() {
-    if (!FLoad->FLoaded) {
+    if (!FLoaded) {
         return;
     }
-    {
-        const std::lock_guard<std::mutex> lock(FLoad->FLock);
-        if (FLoad->FReady) {
-            FAdImageDates = std::move(FLoad->FReady);
-            FAdIndex = -1;
-        }
+    if (FReady) {
+        FAdImageDates = std::move(FReady);
+        FAdIndex = -1;
     }
     const int count = FAdImageDates->GetCount();
-    if (count == 0) {
-        return;
-    }
     if (FFirstShow) {
         setVisible(true);
         RestartTimer(FAdInterval);

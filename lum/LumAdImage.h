@@ -3,19 +3,26 @@
 // The advertisement banner: an image control that fetches an INI configuration, downloads one
 // picture per advertisement on a worker thread, then shows the pictures in turn; a click opens
 // the web link of the one on show. It stays hidden until it has something to show.
+//
+// Memory is bounded whatever the configuration names: a picture is decoded within 16 MiB and
+// kept no larger than the banner (220 x 60 pixels, 52,800 bytes, by default), and the pictures
+// of one configuration together keep at most 32 MiB; entries past that keep no picture.
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QWidget>
 #include <atomic>
 #include <memory>
-#include <mutex>
 
 #include "lum/Lumclasses.h"
 #include "platform/BaseTypes.h"
 #include "platform/IniFile.h"
 
 class QTimer;
+namespace lum {
+class TReceiverLink;
+}
 
 // The texts of one advertisement, one per key of its section.
 struct TLumAdDate {
@@ -24,6 +31,16 @@ struct TLumAdDate {
     UnicodeString FileName;     // "file_name"
     UnicodeString LinkUrl;      // "link_url"
     UnicodeString Text;         // "text"
+};
+
+// How large the pictures of one configuration are kept.
+struct TAdPictureLimits {
+    // Each picture at most this size: a larger one is shrunk to fit, keeping its proportions,
+    // or (Crop) cut to its top left part, as the banner would show it.
+    QSize Size{220, 60};
+    bool Crop = false;
+    // The decoded pictures of one configuration together.
+    qint64 TotalBytes = 32 * 1024 * 1024;
 };
 
 // One advertisement and its decoded picture.
@@ -44,13 +61,19 @@ public:
     const QImage* Graphic() const { return FGraphic.get(); }
 
     // DownLoadImage.
-    void Execute(const std::atomic<bool>* Cancel = nullptr) { DownLoadImage(Cancel); }
-    // Fetches ImageUrl (at most platform::PictureBodyLimit bytes) and decodes it.
-    void DownLoadImage(const std::atomic<bool>* Cancel = nullptr);
+    void Execute(const std::atomic<bool>* Cancel = nullptr, const TAdPictureLimits& Limits = {}) {
+        DownLoadImage(Cancel, Limits);
+    }
+    // Fetches ImageUrl (at most platform::PictureBodyLimit bytes) and decodes it within the
+    // limits, Limits.TotalBytes being what this picture may take.
+    void DownLoadImage(const std::atomic<bool>* Cancel = nullptr,
+                       const TAdPictureLimits& Limits = {});
     // Decodes the bytes in the format that ImageFormat names; other formats give no picture.
-    void CreateImage(const QByteArray& Stream);
-    // Decodes the bytes with the named decoder only; bytes it rejects give no picture.
-    void CreateAndLoadImage(const char* Format, const QByteArray& Stream);
+    void CreateImage(const QByteArray& Stream, const TAdPictureLimits& Limits = {});
+    // Decodes the bytes with the named decoder only; bytes it rejects, or a picture that would
+    // take more than Limits.TotalBytes, give no picture.
+    void CreateAndLoadImage(const char* Format, const QByteArray& Stream,
+                            const TAdPictureLimits& Limits = {});
 
     // The decoder for an "image_format" value (any case): "jpeg" for jpg and jpeg, "bmp",
     // "gif"; null for anything else.
@@ -76,20 +99,27 @@ public:
     int GetCount() const { return FItems.GetCount(); }
     UnicodeString GetUrl() const { return FUrl; }
     void SetUrl(const UnicodeString& Url) { FUrl = Url; }
+    const TAdPictureLimits& GetPictureLimits() const { return FPictureLimits; }
+    void SetPictureLimits(const TAdPictureLimits& Limits) { FPictureLimits = Limits; }
+    // The memory the decoded pictures of the list take.
+    qint64 PictureBytes() const;
 
     // GetAdConfig.
     void Execute(const std::atomic<bool>* Cancel = nullptr) { GetAdConfig(Cancel); }
     // Fetches the configuration from FUrl (at most platform::ConfigBodyLimit bytes) and reads
-    // it with AddItems. A failed request or an empty body leaves the list as it was.
+    // it with AddItems. A failed request or an empty body leaves the list as it was (and is
+    // logged to "chengchuan.online").
     void GetAdConfig(const std::atomic<bool>* Cancel = nullptr);
     // Unless section "set" has "flag" exactly "qxad", does nothing. Otherwise replaces the list
     // with "count" entries read from sections "ad0", "ad1", ..., each with its picture fetched
-    // before the next entry is read. Cancel stops it between entries.
+    // before the next entry is read and kept within the picture limits. Cancel stops it between
+    // entries.
     void AddItems(const TMemIniFile& Ini, const std::atomic<bool>* Cancel = nullptr);
 
 private:
     lum::TItems<TLumAdImageDate> FItems;
     UnicodeString FUrl;
+    TAdPictureLimits FPictureLimits;
 };
 
 class TLumAdImage final : public QWidget {
@@ -114,8 +144,9 @@ public:
     // picture shows at the first tick after the load. With MultThread the load runs on a worker
     // and Execute returns at once; without, Execute returns when the load is over. After the
     // first display a further Execute reloads in the background while the rotation goes on.
+    // Pictures are kept at most the banner's size at the time of the call.
     void Execute();
-    // The load on the calling thread: configuration, then each picture in turn.
+    // The load on the calling (GUI) thread: configuration, then each picture in turn.
     void AdThread();
     // Opens the link of the advertisement on show, when it is an http or https address.
     void Click();
@@ -123,10 +154,11 @@ public:
     // State, for the window that holds the banner and for tests.
     int AdIndex() const { return FAdIndex; }
     int AdCount() const { return FAdImageDates->GetCount(); }
+    const TLumAdImageDates& AdImageDates() const { return *FAdImageDates; }
     const QImage& Picture() const { return FPicture; }
     const QTimer& AdTimer() const { return *FAdTimer; }
-    bool Loading() const;
-    bool Loaded() const;
+    bool Loading() const { return FLoading; }
+    bool Loaded() const { return FLoaded; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -135,17 +167,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // What the worker shares with the control; it outlives the control while a load runs.
-    struct TAdLoad {
-        std::atomic<bool> FLoading{false};
-        std::atomic<bool> FLoaded{false};
-        // Set when the control is destroyed: the worker stops and hands nothing over.
-        std::atomic<bool> FAbandoned{false};
-        std::mutex FLock;
-        std::unique_ptr<TLumAdImageDates> FReady;  // a finished list not yet taken over
-    };
-
-    static void RunLoad(TAdLoad& Load, const UnicodeString& Url);
+    // The list a load produces from the address, within the limits; Cancel stops it.
+    static std::shared_ptr<TLumAdImageDates> LoadDates(const UnicodeString& Url,
+                                                       const TAdPictureLimits& Limits,
+                                                       const std::atomic<bool>* Cancel);
+    TAdPictureLimits PictureLimits() const;
+    // On the GUI thread, when a load has ended: a list with entries replaces the one on show at
+    // the next tick.
+    void LoadFinished(const std::shared_ptr<TLumAdImageDates>& Dates);
     void AdTimerTimer();
     void RestartTimer(int Interval);
     void SetPicture(const QImage& Picture);
@@ -156,10 +185,14 @@ private:
     const int FPollInterval = 1000;
     bool FMultThread = true;
     bool FProportional = true;
-    std::unique_ptr<TLumAdImageDates> FAdImageDates;
+    std::shared_ptr<TLumAdImageDates> FAdImageDates;
+    std::shared_ptr<TLumAdImageDates> FReady;  // a finished load's list, until the next tick
     qint16 FAdIndex = -1;
+    bool FLoading = false;  // a load runs
+    bool FLoaded = false;   // a load has produced at least one entry
     bool FFirstShow = true;
-    std::shared_ptr<TAdLoad> FLoad;
+    // How a worker hands its list back; detached (and the worker cancelled) with the control.
+    std::shared_ptr<lum::TReceiverLink> FLink;
     QImage FPicture;
     QPixmap FShown;  // FPicture as painted at the current size, made on demand
     bool FPressed = false;

@@ -1,5 +1,6 @@
 #include "lum/LumCheckUpdate.h"
 
+#include "lum/LumLog.h"
 #include "lum/LumThread.h"
 #include "lum/Lumbase.h"
 #include "platform/HttpGet.h"
@@ -12,11 +13,9 @@ constexpr qint64 ReplyBodyLimit = platform::ConfigBodyLimit;
 }  // namespace
 
 TLumCheckUpdate::TLumCheckUpdate(QObject* Owner)
-    : QObject(Owner), FLink(std::make_shared<lum::TReceiverLink>(this)) {}
+    : QObject(Owner), FLink(lum::TReceiverLink::Create(this)) {}
 
-TLumCheckUpdate::~TLumCheckUpdate() {
-    FLink->Detach();
-}
+TLumCheckUpdate::~TLumCheckUpdate() = default;
 
 UnicodeString TLumCheckUpdate::RequestUrl(const UnicodeString& Url, const UnicodeString& ID,
                                           const UnicodeString& Version) {
@@ -37,6 +36,10 @@ void TLumCheckUpdate::Execute() {
             limits.MaxBodyBytes = ReplyBodyLimit;
             limits.Cancel = &link->Detached();
             const platform::HttpResult reply = platform::HttpGet(address, limits);
+            if (!reply.Ok) {
+                // Never shown to the user: the check is simply not made this time.
+                qCInfo(lum::LogOnline) << "update check failed:" << reply.Error;
+            }
             const bool newVersion = reply.Ok && IsNewVersionReply(reply.Body);
             // The posted call runs on this object's thread, and only while the object lives.
             link->Post([self, newVersion] { self->ReplyArrived(newVersion); });

@@ -30,7 +30,7 @@ public:
 
     // Starts one check and returns at once. When the reply means a newer release, OnNewVersion
     // is raised (with a null Sender) or else ShowMsg runs, on this object's thread. Failures
-    // of the request are dropped without a word.
+    // of the request are never shown; they are logged to "chengchuan.online".
     void Execute();
     // Asks Message (or the built-in question) titled "询问" and opens Goto on OK.
     void ShowMsg();

@@ -1,6 +1,18 @@
 #include "lum/LumDateTime.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <tuple>
+
+namespace lum {
+
+DayAndMSec DecodeDayAndMSec(TDateTime Value) {
+    const auto msecs = static_cast<std::int64_t>(std::llround(Value.Val * double(MSecsPerDay)));
+    const std::int64_t day = msecs / MSecsPerDay;  // C++ division truncates toward zero
+    return {day, std::abs(msecs - day * MSecsPerDay)};
+}
+
+}  // namespace lum
 
 TLumDate TLumDate::operator=(const TLumDate& Source) {
     Copy(Source, *this);
@@ -8,7 +20,7 @@ TLumDate TLumDate::operator=(const TLumDate& Source) {
 }
 
 TLumDate TLumDate::operator=(const TDateTime& Value) {
-    const CivilDate civil = CivilFromDays(SplitToMSecs(Value).Day);
+    const CivilDate civil = CivilFromDays(lum::DecodeDayAndMSec(Value).Day);
     Year = static_cast<std::int16_t>(civil.Year);
     Month = static_cast<std::uint16_t>(civil.Month);
     Day = static_cast<std::uint16_t>(civil.Day);
@@ -36,7 +48,7 @@ TLumTime TLumTime::operator=(const TLumTime& Source) {
 
 TLumTime TLumTime::operator=(const TDateTime& Value) {
     // The millisecond is dropped, not rounded into the second.
-    const std::int64_t seconds = SplitToMSecs(Value).MSec / 1000;
+    const std::int64_t seconds = lum::DecodeDayAndMSec(Value).MSec / 1000;
     Hour = static_cast<std::uint16_t>(seconds / 3600);
     Minute = static_cast<std::uint16_t>(seconds / 60 % 60);
     Second = static_cast<std::uint16_t>(seconds % 60);

@@ -8,6 +8,15 @@
 
 #include "platform/DateTime.h"
 
+namespace lum {
+
+// A value rounded to the nearest millisecond and split as the library reads it: the day
+// number is the integer part, truncated toward zero, and the time of day the fraction's
+// absolute value, so -1.25 is 1899-12-29 06:00.
+DayAndMSec DecodeDayAndMSec(TDateTime Value);
+
+}  // namespace lum
+
 class TLumDate final {
 public:
     std::int16_t Year = 0;

@@ -3,10 +3,8 @@
 #include <QAuthenticator>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineFileSystemAccessRequest>
@@ -19,10 +17,6 @@
 #include <memory>
 
 #include "lum/Lumbase.h"
-#include "platform/AtomicFile.h"
-#include "platform/DateTimeText.h"
-#include "platform/ProgramLocation.h"
-#include "platform/SystemBackend.h"
 
 // One shown popup window, owned: destroying the entry destroys the window, at once, or, for a
 // window in the middle of its close handling, once the event loop has it back.
@@ -47,6 +41,9 @@ private:
 };
 
 namespace {
+
+// The place of a popup's whole window, frame included, kept on the window.
+constexpr char FramePlaceProperty[] = "lumPopupFrame";
 
 // A page that never interrupts: every box, file chooser, permission and credential question
 // the page could raise is answered "no" without showing anything.
@@ -127,28 +124,50 @@ void TLumCustomPopupForm::Execute() {
         return;
     }
     std::unique_ptr<QWidget> form(built);
+    // The taskbar: a panel that keeps an edge of the primary screen for itself, so the area
+    // free for windows is smaller than the screen. Without one the form is destroyed unshown.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;  // nowhere to show it
+    if (screen == nullptr || screen->availableGeometry() == screen->geometry()) {
+        return;
     }
     // The dialog style: a title with a close button only, and a size of its own.
     form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);
-    form->setFixedSize(FormWidth, FormHeight);
-    // The frame as far as the system tells it before the window is shown (nothing on X11).
-    form->winId();
-    const QMargins frame = form->windowHandle()->frameMargins();
+    // The whole window, frame included, is FormWidth x FormHeight, in the corner of the free
+    // area.
     const QRect area = screen->availableGeometry();
-    form->move(area.x() + area.width() - (FormWidth + frame.left() + frame.right()),
-               area.y() + area.height() - (FormHeight + frame.top() + frame.bottom()));
+    const QRect frame(area.right() - FormWidth + 1, area.bottom() - FormHeight + 1, FormWidth,
+                      FormHeight);
+    form->setProperty(FramePlaceProperty, frame);
+    form->winId();
+    FitIntoFrame(form.get());
     form->installEventFilter(this);
     QWidget* shown = form.release();
     FForms.Add(new OwnedPopupWindow(shown));
     shown->show();
 }
 
+void TLumCustomPopupForm::FitIntoFrame(QWidget* Form) {
+    const QRect frame = Form->property(FramePlaceProperty).toRect();
+    // Where the window manager draws the frame it tells its size only once it has framed the
+    // window (X11); Windows knows it before. The inner window follows as soon as it is known.
+    const QMargins margins = Form->windowHandle()->frameMargins();
+    const QRect inner = frame.marginsRemoved(margins);
+    if (Form->minimumSize() != inner.size() || Form->maximumSize() != inner.size()) {
+        Form->setFixedSize(inner.size());
+    }
+    if (Form->geometry() != inner) {
+        Form->setGeometry(inner);
+    }
+}
+
 bool TLumCustomPopupForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() != QEvent::Close || FClosing.contains(Watched) || IndexOf(Watched) < 0) {
+    const QEvent::Type type = Event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize) && IndexOf(Watched) >= 0) {
+        FitIntoFrame(static_cast<QWidget*>(Watched));
+        return QObject::eventFilter(Watched, Event);
+    }
+    if (type != QEvent::Close || FClosing.contains(Watched) || IndexOf(Watched) < 0) {
         return QObject::eventFilter(Watched, Event);
     }
     // The window's own close handling goes first and may refuse; FormClose runs only for a
@@ -223,23 +242,3 @@ void TLumPopupNewsForm::PopupForm(QObject* /*Sender*/, QWidget*& UserForm) {
     FWebBrowser = browser.get();
     UserForm = FormFilledBy(std::move(browser), Caption);
 }
-
-namespace lum {
-
-bool PopupAdForm() {
-    const QString fileName = GetAppPath() + QFileInfo(platform::ExecutableFilePath()).fileName() +
-                             QStringLiteral("_ad.cfg");
-    const QString today =
-        DateToStr(TDateTime::FromQDateTime(platform::Backend().CurrentDateTime()));
-    bool open = true;
-    if (QFileInfo::exists(fileName)) {
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-        const QString firstLine =
-            FromAnsi(platform::ReadWholeFile(fileName)).split(lineBreak).constFirst();
-        open = firstLine != today;
-    }
-    platform::WriteFileAtomically(fileName, ToAnsi(today + QStringLiteral("\r\n")));
-    return open;
-}
-
-}  // namespace lum

@@ -3,7 +3,8 @@
 // Corner popup windows: small windows shown at the bottom right of the screen, directly above
 // the taskbar, each at its final place at once. TLumCustomPopupForm builds (through
 // OnPopupForm), places, shows and keeps them; its descendants say what a window holds.
-// PopupAdForm is the once-a-day gate a program asks before it pops up an advertisement.
+// The once-a-day gate a program asks before it pops up an advertisement, lum::PopupAdForm, is
+// declared in lum/Lumbase.h.
 // GUI thread only.
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <functional>
 
+#include "lum/Lumbase.h"
 #include "lum/Lumclasses.h"
 #include "platform/BaseTypes.h"
 
@@ -35,11 +37,12 @@ public:
     ~TLumCustomPopupForm() override;
     Q_DISABLE_COPY_MOVE(TLumCustomPopupForm)
 
-    // Builds a new window through OnPopupForm and shows it, dialog-styled and FormWidth x
-    // FormHeight, with its frame's right and bottom edges on those of the primary screen's
-    // available area (above the taskbar, wherever the taskbar is). Earlier windows stay open.
-    // Nothing happens when the event is unset or builds no window; a window built while there
-    // is no screen is destroyed unshown.
+    // Builds a new window through OnPopupForm and shows it, dialog-styled, the whole window
+    // (frame included) FormWidth x FormHeight, with its right and bottom edges on those of the
+    // primary screen's available area (beside the taskbar, wherever the taskbar is). Earlier
+    // windows stay open. Nothing happens when the event is unset or builds no window; a window
+    // built while there is no taskbar (no panel keeps an edge of the screen) is destroyed
+    // unshown.
     void Execute();
     // The close handler of every shown window: a window of this component leaves the list
     // (the last one takes its place) and is destroyed once its close handling has ended.
@@ -56,6 +59,8 @@ protected:
 private:
     class OwnedPopupWindow;
     int IndexOf(const QObject* Form) const;
+    // Sizes and places the window so that its frame covers the place chosen for it.
+    static void FitIntoFrame(QWidget* Form);
 
     lum::TItems<OwnedPopupWindow> FForms;
     // Windows whose close event is being delivered to them right now.
@@ -119,13 +124,3 @@ public:
     using TLumCustomPopupForm::OnPopupForm;
     using TLumCustomPopupForm::TLumCustomPopupForm;
 };
-
-namespace lum {
-
-// True for the first call of the day. Keeps the date of the last call (the short date text)
-// in the gate file beside the program, named after the program file plus "_ad.cfg", and
-// rewrites it on every call. Raises Exception naming the file when it cannot be read or
-// written.
-bool PopupAdForm();
-
-}  // namespace lum

@@ -133,7 +133,15 @@ int GetPrinterDpi() {
     if (printer.isNull()) {
         throw Exception(QStringLiteral("没有默认打印机"));
     }
-    return QPrinter(printer, QPrinter::HighResolution).resolution();
+    // The print engine asks for its own fixed high resolution (1200 on Linux); what counts is
+    // what the printer's driver offers: that resolution only if the printer has it, otherwise
+    // the finest the printer has.
+    const int requested = QPrinter(printer, QPrinter::HighResolution).resolution();
+    const QList<int> offered = printer.supportedResolutions();
+    if (offered.isEmpty() || offered.contains(requested)) {
+        return requested;
+    }
+    return *std::max_element(offered.cbegin(), offered.cend());
 }
 
 double MmToPixel(double Dpi, double Millimetres) {

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <cstdint>
 
+#include "lum/LumDateTime.h"
+
 namespace lum {
 namespace {
 
@@ -195,7 +197,7 @@ char BoolToChar(bool Value) {
 }
 
 int MonthDays(const TDateTime& Date) {
-    const CivilDate civil = CivilFromDays(SplitToMSecs(Date).Day);
+    const CivilDate civil = CivilFromDays(lum::DecodeDayAndMSec(Date).Day);
     return static_cast<int>(DaysInMonth(civil.Year, civil.Month));
 }
 

@@ -1,21 +1,43 @@
 #include "lum/LumThread.h"
 
 #include <QCoreApplication>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <thread>
+
+#include "lum/LumLog.h"
+#include "platform/BaseTypes.h"
 
 namespace {
 
-std::atomic<int>& StartedThreads() {
-    static std::atomic<int> count{0};
-    return count;
+// The threads that run. Made once and never destroyed: a thread that outlives main() (and
+// with it every static object) still finds it when it ends.
+struct ThreadRegistry {
+    std::mutex Lock;
+    std::condition_variable AllEnded;
+    int Running = 0;
+
+    void Started() {
+        const std::lock_guard<std::mutex> lock(Lock);
+        ++Running;
+    }
+    void Ended() {
+        const std::lock_guard<std::mutex> lock(Lock);
+        if (--Running == 0) {
+            AllEnded.notify_all();
+        }
+    }
+};
+
+ThreadRegistry& Registry() {
+    static auto* const registry = new ThreadRegistry;
+    return *registry;
 }
 
 }  // namespace
 
 TLumThread::TLumThread(bool CreateSuspended) {
-    // The object is deleted from the event loop of the thread that created it, once the
-    // thread has ended; deleting it from inside its own run would destroy a running QThread.
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
     if (!CreateSuspended) {
         Start();
     }
@@ -28,8 +50,13 @@ void TLumThread::Start() {
         return;
     }
     FStarted = true;
-    ++StartedThreads();
-    start();
+    Registry().Started();
+    try {
+        std::thread(&TLumThread::Run, this).detach();
+    } catch (...) {
+        Registry().Ended();
+        throw;
+    }
 }
 
 void TLumThread::Do() {
@@ -39,17 +66,32 @@ void TLumThread::Do() {
 }
 
 int TLumThread::RunningCount() {
-    return StartedThreads();
+    ThreadRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> lock(registry.Lock);
+    return registry.Running;
 }
 
-void TLumThread::run() {
+bool TLumThread::WaitForAll(int Milliseconds) {
+    ThreadRegistry& registry = Registry();
+    std::unique_lock<std::mutex> lock(registry.Lock);
+    return registry.AllEnded.wait_for(lock, std::chrono::milliseconds(Milliseconds),
+                                      [&registry] { return registry.Running == 0; });
+}
+
+void TLumThread::Run(TLumThread* Thread) {
+    std::unique_ptr<TLumThread> self(Thread);
     try {
-        Execute();
+        self->Execute();
+    } catch (const Exception& error) {
+        qCInfo(lum::LogOnline) << "a worker thread ended with an error:" << error.Message;
+    } catch (const std::exception& error) {
+        qCInfo(lum::LogOnline) << "a worker thread ended with an error:" << error.what();
     } catch (...) {
-        // The method's failure ends the thread and nobody is told: the caller learns of it only
-        // through the flags the method itself keeps.
+        qCInfo(lum::LogOnline) << "a worker thread ended with an unknown error";
     }
-    --StartedThreads();
+    // The method and everything it holds are released before the thread counts as ended.
+    self.reset();
+    Registry().Ended();
 }
 
 void TLumThread::Execute() {
@@ -89,6 +131,17 @@ TLumThread* CreateLumThread(TThreadMethod Method, bool Synchronize) {
 }
 
 namespace lum {
+
+std::shared_ptr<TReceiverLink> TReceiverLink::Create(QObject* Receiver) {
+    std::shared_ptr<TReceiverLink> link(new TReceiverLink(Receiver));
+    // Direct, on the receiver's thread, before Qt drops the calls still queued to it.
+    QObject::connect(Receiver, &QObject::destroyed, [weak = std::weak_ptr<TReceiverLink>(link)] {
+        if (const std::shared_ptr<TReceiverLink> alive = weak.lock()) {
+            alive->Detach();
+        }
+    });
+    return link;
+}
 
 void TReceiverLink::Detach() {
     const std::lock_guard<std::mutex> lock(FLock);

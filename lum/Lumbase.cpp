@@ -26,6 +26,21 @@ QWidget* OwnerOrMainForm(QWidget* owner) {
     return owner ? owner : MainForm();
 }
 
+// The system locale's long time format without its time-zone field ("t"), which a time of day
+// in the user's regional settings does not carry.
+QString LongTimeFormat() {
+    const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString withoutZone;
+    bool quoted = false;
+    for (const QChar c : format) {
+        quoted ^= c == u'\'';
+        if (quoted || c != u't') {
+            withoutZone += c;
+        }
+    }
+    return withoutZone.trimmed().replace(QStringLiteral("  "), QStringLiteral(" "));
+}
+
 }  // namespace
 
 void SetMainForm(QWidget* form) {
@@ -98,7 +113,7 @@ UnicodeString GetAppPath() {
 void WriteLog(const UnicodeString& Source, const UnicodeString& Message) {
     // The time of day is read first and the date after it, both from the one clock.
     const QDateTime now = platform::Backend().CurrentDateTime();
-    const QString time = QLocale::system().toString(now.time(), QLocale::LongFormat);
+    const QString time = QLocale::system().toString(now.time(), LongTimeFormat());
     const QString date = DateToStr(TDateTime::FromQDateTime(now));
     const QString record = QStringLiteral("\r\ntime: %1 %2\r\nfrom: %3\r\nmessage: %4\r\n")
                                .arg(date, time, Source, Message);

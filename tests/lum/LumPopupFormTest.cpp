@@ -16,8 +16,10 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "DisplayTestSupport.h"
 #include "FakeBackend.h"
 #include "QtPrinters.h"
+#include "ScreenEdgePanel.h"
 #include "lum/LumPopupForm.h"
 #include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"
@@ -29,11 +31,34 @@ QRect AvailableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-// True when the window's frame sits in the bottom right corner of the area above the taskbar.
-void ExpectInTheCorner(const QWidget* form) {
+// True when the whole window, frame included, has the size and sits in the bottom right
+// corner of the area above the taskbar (once the window manager has framed it).
+void ExpectInTheCorner(const QWidget* form, QSize size = QSize(250, 200)) {
+    QTRY_COMPARE(form->frameGeometry().size(), size);
     EXPECT_EQ(form->frameGeometry().right(), AvailableArea().right());
     EXPECT_EQ(form->frameGeometry().bottom(), AvailableArea().bottom());
 }
+
+// Popups show only above a taskbar: a panel along the bottom edge, as on a desktop.
+class WithTaskbar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!lumtest::OnX11()) {
+            GTEST_SKIP() << "no X display";
+        }
+        taskbar_ =
+            std::make_unique<lumtest::ScreenEdgePanel>(lumtest::ScreenEdgePanel::Edge::Bottom, 40);
+        ASSERT_TRUE(taskbar_->WaitUntilReserved());
+    }
+
+private:
+    std::unique_ptr<lumtest::ScreenEdgePanel> taskbar_;
+};
+
+using MessagePopup = WithTaskbar;
+using PopupBookkeeping = WithTaskbar;
+using UserPopup = WithTaskbar;
+using NewsPopup = WithTaskbar;
 
 TEST(PopupComponents, PublishTheirPropertiesWithTheirDefaults) {
     TLumPopupMsgForm message;
@@ -57,7 +82,7 @@ TEST(PopupComponents, PublishTheirPropertiesWithTheirDefaults) {
     EXPECT_EQ(user.property("Caption"), QString());
 }
 
-TEST(MessagePopup, ShowsTheTextInADialogStyledWindowAboveTheTaskbar) {
+TEST_F(MessagePopup, ShowsTheTextInADialogStyledWindowAboveTheTaskbar) {
     TLumPopupMsgForm popup;
     popup.Msg = QStringLiteral("第一行\r\n第二行");
     popup.Execute();
@@ -67,9 +92,8 @@ TEST(MessagePopup, ShowsTheTextInADialogStyledWindowAboveTheTaskbar) {
 
     EXPECT_EQ(form->windowTitle(), QStringLiteral("消息"));
     EXPECT_EQ(form->windowType(), Qt::Dialog);
-    EXPECT_EQ(form->size(), QSize(250, 200));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // not resizable
     ExpectInTheCorner(form);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // not resizable
 
     auto* memo = form->findChild<QPlainTextEdit*>("MemoMsg");
     ASSERT_NE(memo, nullptr);
@@ -82,7 +106,7 @@ TEST(MessagePopup, ShowsTheTextInADialogStyledWindowAboveTheTaskbar) {
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
-TEST(MessagePopup, SizeAndCaptionComeFromTheComponent) {
+TEST_F(MessagePopup, SizeAndCaptionComeFromTheComponent) {
     TLumPopupMsgForm popup;
     popup.FormWidth = 320;
     popup.FormHeight = 120;
@@ -90,12 +114,11 @@ TEST(MessagePopup, SizeAndCaptionComeFromTheComponent) {
     popup.Execute();
     QWidget* form = popup.Popup(0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    EXPECT_EQ(form->size(), QSize(320, 120));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("提醒"));
-    ExpectInTheCorner(form);
+    ExpectInTheCorner(form, QSize(320, 120));
 }
 
-TEST(PopupBookkeeping, ThreeWindowsShareThePlaceAndClosingOneRemovesOnlyIt) {
+TEST_F(PopupBookkeeping, ThreeWindowsShareThePlaceAndClosingOneRemovesOnlyIt) {
     TLumPopupMsgForm popup;
     for (int i = 0; i < 3; ++i) {
         popup.Msg = QString::number(i);
@@ -105,6 +128,7 @@ TEST(PopupBookkeeping, ThreeWindowsShareThePlaceAndClosingOneRemovesOnlyIt) {
     const QPointer<QWidget> first = popup.Popup(0), second = popup.Popup(1), third = popup.Popup(2);
     for (QWidget* form : {first.data(), second.data(), third.data()}) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        ExpectInTheCorner(form);
         EXPECT_EQ(form->frameGeometry(), first->frameGeometry());
     }
 
@@ -118,7 +142,7 @@ TEST(PopupBookkeeping, ThreeWindowsShareThePlaceAndClosingOneRemovesOnlyIt) {
     EXPECT_TRUE(third->isVisible());
 }
 
-TEST(PopupBookkeeping, DestroyingTheComponentDestroysTheOpenWindows) {
+TEST_F(PopupBookkeeping, DestroyingTheComponentDestroysTheOpenWindows) {
     auto popup = std::make_unique<TLumPopupMsgForm>();
     popup->Execute();
     popup->Execute();
@@ -128,7 +152,7 @@ TEST(PopupBookkeeping, DestroyingTheComponentDestroysTheOpenWindows) {
     EXPECT_TRUE(second.isNull());
 }
 
-TEST(PopupBookkeeping, FormCloseIgnoresWindowsThatAreNotItsOwn) {
+TEST_F(PopupBookkeeping, FormCloseIgnoresWindowsThatAreNotItsOwn) {
     TLumPopupMsgForm popup;
     popup.Execute();
     QWidget stranger;
@@ -145,7 +169,7 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
-TEST(UserPopup, BuildsTheUsersWindowAndKeepsItWhileItRefusesToClose) {
+TEST_F(UserPopup, BuildsTheUsersWindowAndKeepsItWhileItRefusesToClose) {
     TLumPopupForm popup;
     popup.FormWidth = 300;
     popup.FormHeight = 100;
@@ -161,8 +185,7 @@ TEST(UserPopup, BuildsTheUsersWindowAndKeepsItWhileItRefusesToClose) {
     const QPointer<QWidget> form = popup.Popup(0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(form->windowTitle(), "mine");  // the base applies no caption
-    EXPECT_EQ(form->size(), QSize(300, 100));
-    ExpectInTheCorner(form);
+    ExpectInTheCorner(form, QSize(300, 100));
 
     EXPECT_FALSE(form->close());
     QCoreApplication::processEvents();
@@ -171,7 +194,7 @@ TEST(UserPopup, BuildsTheUsersWindowAndKeepsItWhileItRefusesToClose) {
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST(UserPopup, NothingHappensWithoutAnEventOrWithoutAWindow) {
+TEST_F(UserPopup, NothingHappensWithoutAnEventOrWithoutAWindow) {
     TLumPopupForm popup;
     popup.Execute();  // unset
     EXPECT_EQ(popup.PopupCount(), 0);
@@ -197,7 +220,7 @@ QWebEngineView* LoadedNews(TLumPopupNewsForm& popup) {
     return QTest::qWaitFor([&] { return loaded; }, 30000) ? view : nullptr;
 }
 
-TEST(NewsPopup, AnEmptyUrlShowsAnEmptyPage) {
+TEST_F(NewsPopup, AnEmptyUrlShowsAnEmptyPage) {
     TLumPopupNewsForm popup;
     QWebEngineView* view = LoadedNews(popup);
     ASSERT_NE(view, nullptr);
@@ -208,7 +231,7 @@ TEST(NewsPopup, AnEmptyUrlShowsAnEmptyPage) {
     ExpectInTheCorner(form);
 }
 
-TEST(NewsPopup, ThePageOpensNoBoxes) {
+TEST_F(NewsPopup, ThePageOpensNoBoxes) {
     QTemporaryDir folder;
     QFile page(folder.filePath("news.html"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));

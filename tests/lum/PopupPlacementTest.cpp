@@ -1,71 +1,77 @@
-// The popups' place above a taskbar: on the virtual X server the work area that a panel
-// leaves free (the root window's _NET_WORKAREA) is what Qt reports as the available area.
+// The popups' place above a taskbar, under a real window manager (openbox) that frames
+// windows: a panel on one edge of the screen reserves its strip, the window manager takes it
+// out of the work area, and the popup's whole window, frame included, sits in the corner of
+// what is left.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
 #include "DisplayTestSupport.h"
+#include "ScreenEdgePanel.h"
 #include "lum/LumPopupForm.h"
 
-// Xlib last: its macros would clash with Qt's names.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+using lumtest::ScreenEdgePanel;
 
 namespace {
 
-class Taskbar : public ::testing::Test {
+class UnderAWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!lumtest::OnX11()) {
             GTEST_SKIP() << "no X display";
         }
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        ASSERT_NE(x11, nullptr);
-        display_ = x11->display();
-        workArea_ = XInternAtom(display_, "_NET_WORKAREA", False);
     }
-
-    void TearDown() override {
-        if (display_ != nullptr) {
-            XDeleteProperty(display_, DefaultRootWindow(display_), workArea_);
-            XFlush(display_);
-        }
-    }
-
-    // Announces the area that a panel on one edge leaves free, as a desktop does.
-    void SetWorkArea(const QRect& area) {
-        const long values[] = {area.x(), area.y(), area.width(), area.height()};
-        XChangeProperty(display_, DefaultRootWindow(display_), workArea_, XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(values), 4);
-        XFlush(display_);
-        QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), area);
-    }
-
-    Display* display_ = nullptr;
-    Atom workArea_ = 0;
 };
 
-TEST_F(Taskbar, PopupsSitAboveAndBesideThePanelWhereverItIs) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect areas[] = {
-        screen.adjusted(0, 0, 0, -40),  // bottom
-        screen.adjusted(0, 0, -60, 0),  // right
-        screen.adjusted(0, 30, 0, 0),   // top
-        screen.adjusted(48, 0, 0, 0),   // left
+TEST_F(UnderAWindowManager, ThePopupsFrameSitsInTheCornerBesideThePanelWhereverItIs) {
+    const struct {
+        const char* Name;
+        ScreenEdgePanel::Edge Edge;
+        int Thickness;
+    } panels[] = {
+        {"bottom", ScreenEdgePanel::Edge::Bottom, 40},
+        {"right", ScreenEdgePanel::Edge::Right, 60},
+        {"top", ScreenEdgePanel::Edge::Top, 30},
+        {"left", ScreenEdgePanel::Edge::Left, 48},
     };
-    for (const QRect& area : areas) {
-        SetWorkArea(area);
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.Name);
+        const ScreenEdgePanel taskbar(panel.Edge, panel.Thickness);
+        ASSERT_TRUE(taskbar.WaitUntilReserved());
+        const QRect area = taskbar.FreeArea();
+
         TLumPopupMsgForm popup;
+        popup.FormWidth = 300;
+        popup.FormHeight = 150;
         popup.Execute();
+        ASSERT_EQ(popup.PopupCount(), 1);
         QWidget* form = popup.Popup(0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        // The window manager frames it: the whole window is FormWidth x FormHeight.
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(300, 150));
+        EXPECT_LT(form->size().height(), 150) << "no frame drawn: not under a window manager";
         EXPECT_EQ(form->frameGeometry().right(), area.right());
         EXPECT_EQ(form->frameGeometry().bottom(), area.bottom());
         EXPECT_TRUE(area.contains(form->frameGeometry()));
     }
+}
+
+TEST_F(UnderAWindowManager, WithoutATaskbarTheFormIsDestroyedAndNothingShows) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(),
+              QGuiApplication::primaryScreen()->geometry());
+    TLumPopupForm popup;
+    QPointer<QWidget> built;
+    popup.OnPopupForm = [&](QObject*, QWidget*& UserForm) {
+        UserForm = new QWidget;
+        built = UserForm;
+    };
+    popup.Execute();
+    EXPECT_EQ(popup.PopupCount(), 0);
+    EXPECT_TRUE(built.isNull());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPointer>
 #include <QTcpServer>
 #include <QTest>
 #include <atomic>
@@ -42,9 +41,8 @@ TEST(CheckNetPass, RunsOnAProbeThread) {
     ASSERT_TRUE(site.listen(QHostAddress::LocalHost, 0));
     const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(site.serverPort());
     std::atomic<bool> reachable{false};
-    QPointer<TLumThread> probe =
-        CreateLumThread([&reachable, address] { reachable = lum::CheckNetPass(address); }, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.isNull(); }, 10000));
+    CreateLumThread([&reachable, address] { reachable = lum::CheckNetPass(address); }, false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TLumThread::RunningCount() == 0; }, 10000));
     EXPECT_TRUE(reachable);
 }
 

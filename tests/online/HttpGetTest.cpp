@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -134,9 +133,8 @@ TEST(HttpGet, WorksOnAWorkerThread) {
     server.Start();
     platform::HttpResult result;
     const QString address = server.Url("text");
-    QPointer<TLumThread> worker =
-        CreateLumThread([&result, address] { result = HttpGet(address, Limits()); }, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.isNull(); }, 10000));
+    CreateLumThread([&result, address] { result = HttpGet(address, Limits()); }, false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TLumThread::RunningCount() == 0; }, 10000));
     EXPECT_TRUE(result.Ok) << result.Error.toStdString();
     EXPECT_EQ(result.Body, "from the worker");
 }

@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PureTime", At(1899, 12, 30, 7, 8, 9), 1899, 12, 30, 7, 8, 9},
         DecodeCase{"PureDate", EncodeDate(2024, 2, 29), 2024, 2, 29, 0, 0, 0},
         DecodeCase{"FarFuture", At(9999, 12, 31, 23, 59, 59), 9999, 12, 31, 23, 59, 59},
-        DecodeCase{"Year1", EncodeDate(1, 1, 1), 1, 1, 1, 0, 0, 0}),
+        DecodeCase{"Year1", EncodeDate(1, 1, 1), 1, 1, 1, 0, 0, 0},
+        // Before 1899-12-30 the day is the integer part, truncated, and the time the fraction.
+        DecodeCase{"NegativeTruncatesTheDay", TDateTime(-1.25), 1899, 12, 29, 6, 0, 0},
+        DecodeCase{"NegativeFractionOnly", TDateTime(-0.5), 1899, 12, 30, 12, 0, 0},
+        DecodeCase{"NegativeWholeDay", TDateTime(-2.0), 1899, 12, 28, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LumDateTimeCompare, SameSecondIsEqualNextSecondIsNot) {

@@ -337,7 +337,7 @@ TEST(WriteLog, RecordsAreSeparatedByOneEmptyLine) {
     const QString text = FromAnsi(ReadFile(log));
     QFile::remove(log);
     platform::SetShortDateFormat(QString());
-    const QString time = QLocale::system().toString(QTime(5, 6, 7), QLocale::LongFormat);
+    const QString time = "05:06:07";  // the C locale's long time format, without a time zone
     EXPECT_EQ(text, "\r\ntime: 2026/3/4 " + time + "\r\nfrom: 来源\r\nmessage: 第一条\r\n" +
                         "\r\ntime: 2026/3/4 " + time + "\r\nfrom: \r\nmessage: 两行\r\n消息\r\n");
 }
