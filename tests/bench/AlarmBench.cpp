@@ -105,6 +105,34 @@ void AlarmFileSerialise(benchmark::State& state) {
 }
 BENCHMARK(AlarmFileSerialise)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A 110 KB file of nested entities, each ten of the one before: the load must refuse it at
+// its first declaration instead of expanding it.
+void AlarmFileLoadOfNestedEntities(benchmark::State& state) {
+    QByteArray content = "<?xml version=\"1.0\"?>\n<!DOCTYPE Root [\n<!ENTITY e0 \"lol\">\n";
+    const int levels = 1400;
+    for (int level = 1; level <= levels; ++level) {
+        const QByteArray previous = "&e" + QByteArray::number(level - 1) + ';';
+        content +=
+            "<!ENTITY e" + QByteArray::number(level) + " \"" + previous.repeated(10) + "\">\n";
+    }
+    content += "]>\n<Root><闹铃列表><闹铃><文本>&e" + QByteArray::number(levels) +
+               ";</文本></闹铃></闹铃列表></Root>\n";
+    BenchFile file(0);
+    WriteFile(file.path, content);
+    for (auto _ : state) {
+        TAlarmDataFile data;
+        data.FileName = file.path;
+        try {
+            data.Load();
+            state.SkipWithError("the file was accepted");
+            break;
+        } catch (const Exception&) {
+        }
+    }
+    state.counters["bytes"] = double(content.size());
+}
+BENCHMARK(AlarmFileLoadOfNestedEntities)->Unit(benchmark::kMicrosecond);
+
 // The yardstick: libxml2 alone reading the same file into a tree, and writing that tree.
 void LibXml2Parse(benchmark::State& state) {
     BenchFile file(int(state.range(0)));

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "<?xml version=\"1.0\"?>\n<!DOCTYPE Root [<!ENTITY t \"开会开会开会\">]>\n"
                        "<Root><闹铃列表><闹铃><文本>&t;&t;</文本></闹铃></闹铃列表></Root>\n",
                        "实体声明“t”", 2},
-        HostileDoctype{"BillionLaughs", BillionLaughs(1100), "实体声明“e0”", 3},
+        HostileDoctype{"BillionLaughs", BillionLaughs(1400), "实体声明“e0”", 3},
         HostileDoctype{"ExternalEntity",
                        "<?xml version=\"1.0\"?>\n<!DOCTYPE Root [<!ENTITY s SYSTEM "
                        "\"file://%1\">]>\n<Root><x>&s;</x></Root>\n",
