@@ -176,54 +176,71 @@ qint64 DeadProcessId() {
     return id;
 }
 
-TEST_F(SingleInstanceFixture, ALockAndSocketLeftByAKilledProgramAreTakenOver) {
-    const QString alarmFile = AlarmFile("a");
-    TSingleInstance next(alarmFile, LockFolder());
-    QDir().mkpath(LockFolder());
-    {
-        // What a program killed while running leaves: its lock file, naming a process that
-        // is gone, and its socket file, which nobody listens on.
-        QLockFile lock(next.LockFilePath());
-        ASSERT_TRUE(lock.tryLock(0));
-        QFile file(next.LockFilePath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray content = file.readAll();
-        file.close();
-        lock.unlock();
-        content.replace(0, content.indexOf('\n'), QByteArray::number(DeadProcessId()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        // A socket that nobody listens on: made under another name, moved into place, and
-        // the name it was made under closed.
-        QLocalServer leftover;
-        ASSERT_TRUE(leftover.listen(next.ServerName() + ".made"));
-        ASSERT_TRUE(QFile::rename(leftover.fullServerName(), next.ServerName()));
-        leftover.close();
-        QLocalSocket probe;
-        probe.connectToServer(next.ServerName());
-        ASSERT_FALSE(probe.waitForConnected(1000));
-    }
-    EXPECT_TRUE(next.Claim(false));
-
-    // It listens on the socket: a later start reaches it.
-    QSignalSpy shown(&next, &TSingleInstance::ShowRequested);
-    TSingleInstance later(alarmFile, LockFolder());
-    EXPECT_FALSE(later.Claim(true));
-    EXPECT_TRUE(shown.wait(3000) || shown.count() == 1);
-}
-
-TEST_F(SingleInstanceFixture, ALiveOwnersLockIsNeverTakenOverHoweverOld) {
-    TSingleInstance first(AlarmFile("a"), LockFolder());
-    ASSERT_TRUE(first.Claim(false));
-    QFile file(first.LockFilePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-30),
+// A lock file as QLockFile writes it, naming `owner` and last written `age` ago, that no
+// process holds open: what a killed program leaves, or a live program's lock on a file
+// system where Qt cannot add a lock of the system's own.
+void LeaveLockFile(const QString& path, qint64 owner, int ageDays) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path);
+    ASSERT_TRUE(lock.tryLock(0));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray content = file.readAll();
+    file.close();
+    lock.unlock();
+    content.replace(0, content.indexOf('\n'), QByteArray::number(owner));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    ASSERT_TRUE(file.flush());  // a later write would set the time again
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-ageDays),
                                  QFileDevice::FileModificationTime));
     file.close();
-    TSingleInstance second(AlarmFile("a"), LockFolder());
-    EXPECT_FALSE(second.Claim(false));
-    EXPECT_TRUE(QFileInfo::exists(first.LockFilePath()));
+}
+
+// A socket file that nobody listens on, as a killed program leaves it: made under another
+// name, moved into place, and the name it was made under closed.
+void LeaveSocketFile(const QString& name) {
+    QLocalServer leftover;
+    ASSERT_TRUE(leftover.listen(name + ".made"));
+    ASSERT_TRUE(QFile::rename(leftover.fullServerName(), name));
+    leftover.close();
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    ASSERT_FALSE(probe.waitForConnected(1000));
+}
+
+TEST_F(SingleInstanceFixture, ALockIsTakenOverOnlyWhenItsOwnerHasGoneWhateverItsAge) {
+    struct LeftLock {
+        const char* What;
+        bool OwnerAlive;
+        int AgeDays;
+    };
+    const LeftLock cases[] = {
+        {"owner killed just now", false, 0},
+        {"owner killed a month ago", false, 30},
+        {"owner started just now", true, 0},
+        {"owner running for a month", true, 30},
+    };
+    int folder = 0;
+    for (const LeftLock& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString alarmFile = AlarmFile(QString::number(++folder));
+        TSingleInstance next(alarmFile, LockFolder());
+        LeaveLockFile(next.LockFilePath(),
+                      c.OwnerAlive ? QCoreApplication::applicationPid() : DeadProcessId(),
+                      c.AgeDays);
+        LeaveSocketFile(next.ServerName());
+
+        EXPECT_EQ(next.Claim(false), !c.OwnerAlive);
+        EXPECT_TRUE(QFileInfo::exists(next.LockFilePath()));
+        if (!c.OwnerAlive) {
+            // The new owner listens on the socket: a later start reaches it.
+            QSignalSpy shown(&next, &TSingleInstance::ShowRequested);
+            TSingleInstance later(alarmFile, LockFolder());
+            EXPECT_FALSE(later.Claim(true));
+            EXPECT_TRUE(shown.wait(3000) || shown.count() == 1);
+        }
+    }
 }
 
 TEST_F(SingleInstanceFixture, ALockThatCannotBeMadeIsReportedAndTheStartEnds) {
