@@ -73,7 +73,8 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
                                      parsed = true;
                                      bodyLeft = DeclaresBody(request);
                                  });
-        // A head that did not parse (or broke a limit) leaves the stream at an unknown place.
+        // Only a clean exchange leaves the stream at the next request: not a head that did not
+        // parse or broke a limit, nor a body left unread.
         if (!served || !parsed || bodyLeft || clientCloses || stream.Broken()) {
             break;
         }

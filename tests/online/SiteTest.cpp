@@ -150,8 +150,8 @@ TEST(SiteContent, ServesAFileOnlyWhenItsRealPlaceIsInsideFiles) {
         EXPECT_EQ(file.Body, c.Body) << c.Path;
     }
     // A NUL or another control character in the decoded path names no file at all.
-    for (const std::string path : {std::string("/index.html\0.jpg", 16), std::string("/ad/a.jpg\n"),
-                                   std::string("/\x1b[0m")}) {
+    for (const std::string& path : {std::string("/index.html\0.jpg", 16),
+                                    std::string("/ad/a.jpg\n"), std::string("/\x1b[0m")}) {
         EXPECT_EQ(content.File(path).Result, Outcome::Refused);
     }
     EXPECT_EQ(content.File("/ad/a.jpg").ContentType, "image/jpeg");
@@ -361,7 +361,7 @@ TEST(SiteServer, RefusesOversizedRequestsEarlyAndClosesTheConnection) {
     struct Case {
         const char* Name;
         std::string Request;
-        const char* Status;
+        const char* Status;  // how the reply begins; "" for any reply or none
     };
     const Case cases[] = {
         {"many headers", manyHeaders, "HTTP/1.1 400"},
