@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <iostream>
 
 #include "FakeBackend.h"
 #include "LocalHttpServer.h"
@@ -209,7 +211,71 @@ TEST(TLumAdImageDates, AFailedRequestLeavesTheListAsItWas) {
     }
 }
 
+TEST(TLumAdImageDates, PicturesAreKeptNoLargerThanTheBanner) {
+    struct Case {
+        const char* Name;
+        QSize Picture;
+        bool Crop;
+        QSize Kept;
+    };
+    const Case cases[] = {
+        {"wide, fitted", QSize(880, 120), false, QSize(220, 30)},
+        {"tall, fitted", QSize(100, 600), false, QSize(10, 60)},
+        {"wide, cut", QSize(880, 120), true, QSize(220, 60)},
+        {"small, as it is", QSize(40, 20), false, QSize(40, 20)},
+        {"small, cut: as it is", QSize(40, 20), true, QSize(40, 20)},
+    };
+    for (const Case& c : cases) {
+        TLumAdImageDate entry;
+        entry.AdDate().ImageFormat = "jpg";
+        TAdPictureLimits limits;  // the banner's 220 x 60
+        limits.Crop = c.Crop;
+        entry.CreateImage(onlinetest::JpegBytes(c.Picture, Qt::red), limits);
+        ASSERT_NE(entry.Graphic(), nullptr) << c.Name;
+        EXPECT_EQ(entry.Graphic()->size(), c.Kept) << c.Name;
+    }
+}
+
+TEST(TLumAdImageDates, PicturesPastTheMemoryBudgetAreLeftOutButTheirEntriesStay) {
+    LocalHttpServer server;
+    server.Serve("/big.jpg", Bytes(onlinetest::JpegBytes(QSize(1024, 1024), Qt::red)));
+    server.Start();
+    std::vector<Ad> ads;
+    for (int i = 0; i < 5; ++i) {
+        ads.push_back({"ad" + std::to_string(i), server.Url("big.jpg").toStdString(), "jpg"});
+    }
+    server.Serve("/cfg", Config(ads, 5));
+    TLumAdImageDates dates;
+    TAdPictureLimits limits;
+    limits.Size = QSize(1024, 1024);
+    limits.TotalBytes = 10 * 1024 * 1024;  // two pictures of 4 MiB, not three
+    dates.SetPictureLimits(limits);
+    dates.SetUrl(server.Url("cfg"));
+    dates.Execute();
+    ASSERT_EQ(dates.GetCount(), 5);
+    EXPECT_EQ(PictureSize(dates, 0), QSize(1024, 1024));
+    EXPECT_EQ(PictureSize(dates, 1), QSize(1024, 1024));
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_EQ(dates.GetItem(i)->Graphic(), nullptr) << i;
+    }
+    EXPECT_EQ(dates.PictureBytes(), 2 * 4 * 1024 * 1024);
+}
+
 // --- the control ---
+
+// The process's resident memory, from /proc.
+qint64 ResidentBytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
 
 bool WaitFor(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 15000);
@@ -377,6 +443,41 @@ TEST(TLumAdImage, AnEntryWithoutAPictureShowsAnEmptyAreaInItsTurn) {
     EXPECT_FALSE(banner.Loading());  // a picture that failed never blocks a later load
     ASSERT_TRUE(WaitFor([&] { return banner.AdIndex() == 1; }));
     EXPECT_EQ(banner.Picture().size(), GifSize);
+}
+
+// A configuration under the 64 KiB cap that names 400 pictures, each a JPEG that decodes to
+// 2048 x 2048 (16 MiB): kept at the banner's size they take 400 x 60 x 60 x 4 bytes, 5.5 MiB.
+TEST(TLumAdImage, ManyLargePicturesKeepTheMemoryBounded) {
+    constexpr int count = 400;
+    LocalHttpServer server;
+    server.Serve("/big.jpg", Bytes(onlinetest::JpegBytes(QSize(2048, 2048), Qt::red)));
+    std::vector<Ad> ads;
+    for (int i = 0; i < count; ++i) {
+        ads.push_back({"ad" + std::to_string(i), server.Url("big.jpg").toStdString(), "jpg"});
+    }
+    const std::string config = Config(ads, count);
+    ASSERT_LT(config.size(), size_t(platform::ConfigBodyLimit));
+    server.Serve("/cfg", config);
+    server.Start();
+
+    const qint64 before = ResidentBytes();
+    TLumAdImage banner;
+    banner.SetAdUrl(server.Url("cfg"));
+    banner.Execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner.isVisible(); }, 120000));
+    const qint64 grown = ResidentBytes() - before;
+
+    const TLumAdImageDates& dates = banner.AdImageDates();
+    ASSERT_EQ(dates.GetCount(), count);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(PictureSize(dates, i), QSize(60, 60)) << i;
+    }
+    EXPECT_EQ(dates.PictureBytes(), qint64(count) * 60 * 60 * 4);
+    EXPECT_LE(dates.PictureBytes(), TAdPictureLimits().TotalBytes);
+    // Unbounded, the pictures alone would take 6.4 GB.
+    EXPECT_LT(grown, 200ll * 1024 * 1024) << "resident memory grew by " << grown << " bytes";
+    std::cout << "400 pictures of 2048 x 2048: " << dates.PictureBytes()
+              << " bytes of pictures kept, resident memory grew by " << grown << " bytes\n";
 }
 
 TEST(TLumAdImage, LargePicturesShrinkToFitKeepingTheirProportions) {
