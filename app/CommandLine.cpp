@@ -96,6 +96,11 @@ int ChangeRow(const TCommandLineRequest& request, const TCommandLineContext& con
     return clsOk;
 }
 
+// Messages begin with the program's name, as the shell's own do.
+void PrintError(QTextStream& err, const QString& message) {
+    err << ProgramName << QStringLiteral("：") << message << '\n';
+}
+
 // Every failure of a verb concerns the alarm file: say which one, unless the message does.
 QString NamingTheFile(const QString& message, const TCommandLineContext& context) {
     if (message.contains(context.AlarmFileName)) {
@@ -171,15 +176,13 @@ int RunCommandLine(const TCommandLineRequest& request, const TCommandLineContext
                 return ChangeRow(request, context);
         }
     } catch (const ECommandLineError& error) {
-        context.Err << ProgramName << QStringLiteral("：") << error.Message << '\n';
+        PrintError(context.Err, error.Message);
         return clsBadUsage;
     } catch (const Exception& error) {
-        context.Err << ProgramName << QStringLiteral("：") << NamingTheFile(error.Message, context)
-                    << '\n';
+        PrintError(context.Err, NamingTheFile(error.Message, context));
         return clsFailed;
     } catch (const std::exception& error) {
-        context.Err << ProgramName << QStringLiteral("：")
-                    << NamingTheFile(QString::fromUtf8(error.what()), context) << '\n';
+        PrintError(context.Err, NamingTheFile(QString::fromUtf8(error.what()), context));
         return clsFailed;
     }
     return clsFailed;
@@ -195,8 +198,8 @@ int RunCommandLineProgram(int& argc, char** argv) {
     try {
         request = ParseCommandLine(QCoreApplication::arguments().mid(1));
     } catch (const ECommandLineError& error) {
-        err.Stream() << ProgramName << QStringLiteral("：") << error.Message << '\n'
-                     << QStringLiteral("用 %1 --help 查看用法。").arg(ProgramName) << '\n';
+        PrintError(err.Stream(), error.Message);
+        err.Stream() << QStringLiteral("用 %1 --help 查看用法。").arg(ProgramName) << '\n';
         return clsBadUsage;
     }
     const TCommandLineContext context{AlarmFilePath(), platform::Backend().CurrentDateTime(),
