@@ -181,37 +181,43 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
 
 void TAlarmDataFile::SetData() {
     RequireStorableTexts(*Items, FileName);
-    XmlNodePtr root = GetRootNode();
-    if (!root) {
-        root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());
-    }
-    if (!root.FindChild(kSettings)) {
-        root.AddChild(kSettings).SetAttribute(kVersionAttribute, QStringLiteral("1"));
-    }
-    XmlNodePtr list = root.FindChild(kAlarmList);
-    if (!list) {
-        list = root.AddChild(kAlarmList);
-    }
-    // The list ends up holding exactly one "闹铃" with the twelve fields per alarm; nodes
-    // already of that shape are reused rather than rebuilt.
-    static constexpr const char* fieldNames[] = {kEnabled,     kDate,     kTime,     kAutoRemove,
-                                                 kAction,      kType,     kInterval, kPath,
-                                                 kEnabledHint, kHintText, kMusic,    kImage};
-    std::vector<XmlNodePtr> nodes = list.ResetChildElements(kAlarm, Items->GetCount());
-    for (int i = 0; i < Items->GetCount(); ++i) {
-        const TAlarmData& alarm = *Items->GetItem(i);
-        const QString texts[] = {BoolText(alarm.Enabled),
-                                 alarm.Date,
-                                 alarm.Time,
-                                 BoolText(alarm.AutoRemove),
-                                 QString::number(alarm.Action),
-                                 QString::number(alarm.Type),
-                                 alarm.Interval,
-                                 alarm.Path,
-                                 BoolText(alarm.EnabledHint),
-                                 alarm.HintText,
-                                 alarm.Music,
-                                 alarm.Image};
-        nodes[size_t(i)].SetChildElements(fieldNames, texts);
+    // The document refuses what it could not write in a form that reads back, such as a
+    // name that the file's encoding cannot hold: say which file could not be saved.
+    try {
+        XmlNodePtr root = GetRootNode();
+        if (!root) {
+            root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());
+        }
+        if (!root.FindChild(kSettings)) {
+            root.AddChild(kSettings).SetAttribute(kVersionAttribute, QStringLiteral("1"));
+        }
+        XmlNodePtr list = root.FindChild(kAlarmList);
+        if (!list) {
+            list = root.AddChild(kAlarmList);
+        }
+        // The list ends up holding exactly one "闹铃" with the twelve fields per alarm; nodes
+        // already of that shape are reused rather than rebuilt.
+        static constexpr const char* fieldNames[] = {
+            kEnabled,  kDate, kTime,        kAutoRemove, kAction, kType,
+            kInterval, kPath, kEnabledHint, kHintText,   kMusic,  kImage};
+        std::vector<XmlNodePtr> nodes = list.ResetChildElements(kAlarm, Items->GetCount());
+        for (int i = 0; i < Items->GetCount(); ++i) {
+            const TAlarmData& alarm = *Items->GetItem(i);
+            const QString texts[] = {BoolText(alarm.Enabled),
+                                     alarm.Date,
+                                     alarm.Time,
+                                     BoolText(alarm.AutoRemove),
+                                     QString::number(alarm.Action),
+                                     QString::number(alarm.Type),
+                                     alarm.Interval,
+                                     alarm.Path,
+                                     BoolText(alarm.EnabledHint),
+                                     alarm.HintText,
+                                     alarm.Music,
+                                     alarm.Image};
+            nodes[size_t(i)].SetChildElements(fieldNames, texts);
+        }
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("无法保存 %1：%2").arg(FileName, error.Message));
     }
 }

@@ -116,6 +116,64 @@ void RequireStorableContent(const xmlChar* elementName, const QString& text) {
     RequireStorable(QStringLiteral("元素“%1”的内容").arg(FromXml(elementName)), text);
 }
 
+bool IsUnicodeEncoding(const char* encoding) {
+    return qstrnicmp(encoding, "UTF", 3) == 0 || qstrnicmp(encoding, "UCS", 3) == 0;
+}
+
+// Whether libxml2 can write the name in that encoding. It writes a character the encoding
+// lacks as a character reference, which is fine in a text but makes a name unreadable.
+bool NameFitsEncoding(const char* utf8Name, const char* encoding) {
+    xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding);
+    if (!handler) {
+        return true;  // the save itself reports an encoding it cannot write
+    }
+    xmlBuffer* in = xmlBufferCreate();
+    xmlBuffer* out = xmlBufferCreate();
+    bool fits = false;
+    if (in && out && xmlBufferCat(in, AsXml(utf8Name)) == 0) {
+        xmlCharEncOutFunc(handler, out, in);
+        const char* written = reinterpret_cast<const char*>(xmlBufferContent(out));
+        fits = xmlBufferLength(in) == 0 && std::strstr(written ? written : "", "&#") == nullptr;
+    }
+    xmlBufferFree(out);
+    xmlBufferFree(in);
+    xmlCharEncCloseFunc(handler);
+    return fits;
+}
+
+// Raised before a name goes into the document that the loader would refuse to read back:
+// one longer than libxml2 reads, or one the document's encoding cannot write.
+void RequireWritableName(const xmlDoc* doc, const char* utf8Name) {
+    const size_t length = std::strlen(utf8Name);
+    if (length > XML_MAX_NAME_LENGTH) {
+        throw Exception(QStringLiteral("名称长 %1 字节，超过本程序能读回的上限 %2 字节")
+                            .arg(length)
+                            .arg(XML_MAX_NAME_LENGTH));
+    }
+    const char* encoding =
+        doc && doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : nullptr;
+    const bool ascii = std::all_of(utf8Name, utf8Name + length,
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || !encoding || IsUnicodeEncoding(encoding)) {
+        return;
+    }
+    // The same few names are added over and over: remember the pairs that fit.
+    thread_local std::vector<std::pair<QByteArray, QByteArray>> fitting;
+    for (const auto& [knownEncoding, knownName] : fitting) {
+        if (knownName == utf8Name && knownEncoding == encoding) {
+            return;
+        }
+    }
+    if (!NameFitsEncoding(utf8Name, encoding)) {
+        throw Exception(QStringLiteral("名称“%1”无法用文档的编码 %2 写出，不能写入 XML 文档")
+                            .arg(QString::fromUtf8(utf8Name), QString::fromLatin1(encoding)));
+    }
+    if (fitting.size() >= 64) {
+        fitting.clear();
+    }
+    fitting.emplace_back(QByteArray(encoding), QByteArray(utf8Name));
+}
+
 struct ParserContextDeleter {
     void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
 };
@@ -299,12 +357,14 @@ XmlNode XmlNode::AddChild(const char* utf8Name, const QString& text) {
     // The text is stored raw and escaped on output; an empty text gives an element without
     // content.
     const xmlChar* name = AsXml(utf8Name);
+    RequireWritableName(node_->doc, utf8Name);
     RequireStorableContent(name, text);
     return XmlNode(text.isEmpty() ? xmlNewChild(node_, nullptr, name, nullptr)
                                   : xmlNewTextChild(node_, nullptr, name, AsXml(ToXml(text))));
 }
 
 void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
+    RequireWritableName(node_->doc, utf8Name);
     RequireStorable(QStringLiteral("属性“%1”的值").arg(QString::fromUtf8(utf8Name)), value);
     xmlSetProp(node_, AsXml(utf8Name), AsXml(ToXml(value)));
 }
@@ -506,6 +566,7 @@ XmlNode XmlDocument::DocumentElement() const {
 }
 
 XmlNode XmlDocument::AddDocumentElement(const char* utf8Name) {
+    RequireWritableName(doc_, utf8Name);
     xmlNode* root = xmlNewDocNode(doc_, nullptr, AsXml(utf8Name), nullptr);
     if (xmlNode* previous = xmlDocSetRootElement(doc_, root)) {
         xmlUnlinkNode(previous);

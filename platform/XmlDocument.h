@@ -51,7 +51,8 @@ public:
     // text is empty. Never creates the child.
     QString ChildValue(const char* utf8Name) const;
     // The setters below raise Exception instead of storing a text that XmlTextFault finds
-    // fault with (SetChildElements may have stored the texts before it by then).
+    // fault with, or a name that the document's encoding cannot write or that is too long
+    // to read back (SetChildElements may have stored the fields before it by then).
     // Sets the text of the first child of that name, appending the child when it is missing.
     void SetChildValue(const char* utf8Name, const QString& text);
     // Appends a new child element, with the text when one is given.

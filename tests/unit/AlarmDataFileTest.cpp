@@ -347,6 +347,26 @@ TEST_F(AlarmDataFileTest, FileWithABareDocumentTypeRoundTrips) {
     EXPECT_EQ(*reread.Items->GetItem(1), *file.Items->GetItem(1));
 }
 
+// Element names cannot fall back on character references as texts do: a file whose
+// encoding cannot write the alarm elements' names is not saved over with an unreadable one.
+TEST_F(AlarmDataFileTest, SaveRefusesAnEncodingThatCannotWriteTheNames) {
+    Write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Root><caf\xE9/></Root>\n");
+    const QByteArray before = ReadFile(file.FileName);
+    file.Load();
+    file.Items->Add(new TAlarmData(MakeAlarm("2026/5/1", "10:00:00")));
+    try {
+        file.Save();
+        FAIL() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message.toStdString(),
+                  QStringLiteral("无法保存 %1：名称“配置”无法用文档的编码 ISO-8859-1 写出，"
+                                 "不能写入 XML 文档")
+                      .arg(file.FileName)
+                      .toStdString());
+    }
+    EXPECT_EQ(ReadFile(file.FileName), before);
+}
+
 // A text that the load would refuse is refused by the save, which names the alarm and the
 // field and leaves the file byte for byte as it was.
 TEST_F(AlarmDataFileTest, SaveRefusesATextItCouldNotReadBack) {
