@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/AppPath.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/ScopedHandle.h"
 
 namespace platform::win32 {
@@ -64,6 +65,11 @@ int ReadUpTo(HANDLE file, char* target, int size) {
 
 }  // namespace
 
+NotADiskFileError::NotADiskFileError(const std::wstring& fileName)
+    : std::runtime_error("\"" + ToCodePage(fileName, CP_UTF8) +
+                         "\" is not a file on disk (a pipe, console or device): not read"),
+      fileName_(fileName) {}
+
 long long FileSize(const std::wstring& path) {
     const FileSearch search(path);
     if (!search.HasEntry()) {
@@ -75,11 +81,17 @@ long long FileSize(const std::wstring& path) {
 }
 
 int LoadFileToBuffer(const std::wstring& fileName, std::unique_ptr<char[]>& buffer, int size) {
-    if (!FileExists(fileName)) {
-        return 0;
-    }
+    // Opened before anything else is asked of the name: the attribute query of a pipe's name
+    // would take one of its instances. A pipe or the console opens at once, but a read waits
+    // for a writer or a key.
     const ScopedHandle file(::CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file && ::GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        throw NotADiskFileError(fileName);
+    }
+    if (!file && !FileExists(fileName)) {
+        return 0;
+    }
     if (size < 0) {
         size = static_cast<int>(static_cast<unsigned long long>(FileSize(fileName)) & 0xFFFFFFFFu);
     }

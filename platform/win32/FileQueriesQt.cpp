@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BaseTypes.h"
 #include "platform/win32/FileQueries.h"
 
 namespace platform {
@@ -24,7 +25,13 @@ long long FileSize(const QString& path) {
 }
 
 int LoadFileToBuffer(const QString& fileName, std::unique_ptr<char[]>& buffer, int size) {
-    return win32::LoadFileToBuffer(QDir::toNativeSeparators(fileName).toStdWString(), buffer, size);
+    try {
+        return win32::LoadFileToBuffer(QDir::toNativeSeparators(fileName).toStdWString(), buffer,
+                                       size);
+    } catch (const win32::NotADiskFileError&) {
+        throw Exception(
+            QStringLiteral("“%1”不是普通文件（可能是管道、设备或控制台），无法读取").arg(fileName));
+    }
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/CodePage.h"
 #include "platform/win32/ScopedHandle.h"
 #include "support/HandleLeaks.h"
 #include "support/TempFolder.h"
@@ -151,6 +152,26 @@ TEST_F(LoadFileToBufferTest, SharesTheFileWithWritersButNotWithReaders) {
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(reader);
     EXPECT_EQ(LoadFileToBuffer(four_, buffer, -1), -1);
+}
+
+// Reading a pipe waits for its writer and reading the console for a key: neither is read.
+TEST_F(LoadFileToBufferTest, APipeOrADeviceIsAnErrorNamingIt) {
+    const std::wstring pipeName = L"\\\\.\\pipe\\chengchuan-load-test";
+    const ScopedHandle pipe(::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND,
+                                               PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    for (const std::wstring& name : {pipeName, std::wstring(L"NUL")}) {
+        std::unique_ptr<char[]> buffer;
+        try {
+            LoadFileToBuffer(name, buffer, 8);
+            ADD_FAILURE() << "no error for " << ToCodePage(name, CP_UTF8);
+        } catch (const NotADiskFileError& error) {
+            EXPECT_EQ(error.FileName(), name);
+            EXPECT_NE(std::string(error.what()).find(ToCodePage(name, CP_UTF8)), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(buffer, nullptr) << "nothing is allocated";
+    }
 }
 
 // A folder with an ordinary file of each of two kinds, a hidden file and a subfolder.
