@@ -3,8 +3,11 @@
 #include <QDebug>
 #include <algorithm>
 
+#include "alarm/AlarmFileChange.h"
+#include "alarm/AlarmMatch.h"
 #include "alarm/ProductTitle.h"
 #include "lum/Lumbase.h"
+#include "platform/AtomicFile.h"
 #include "platform/DateTimeText.h"
 #include "platform/SystemBackend.h"
 
@@ -24,15 +27,43 @@ private:
     bool& busy_;
 };
 
+QDateTime ToTheSecond(const QDateTime& moment) {
+    QDateTime second = moment;
+    second.setTime(QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
+    return second;
+}
+
 }  // namespace
+
+std::optional<QDateTime> AlarmMoment(const TAlarmData& Data) {
+    TDateTime date;
+    TDateTime time;
+    if (!TryStrToDateTime(Data.Date, date) || !TryStrToDateTime(Data.Time, time)) {
+        return std::nullopt;
+    }
+    return ToTheSecond(QDateTime(date.ToQDateTime().date(), time.ToQDateTime().time()));
+}
 
 TAlarm::TAlarm() : DataFile(std::make_unique<TAlarmDataFile>()) {}
 
 TAlarm::~TAlarm() = default;
 
 void TAlarm::LoadAlarms() {
-    DataFile->Items->Clear();
-    DataFile->Load();
+    auto fresh = std::make_unique<TAlarmDataFile>();
+    fresh->FileName = DataFile->FileName;
+    FReloadPending = true;
+    fresh->Load();
+    DataFile = std::move(fresh);
+    FReloadPending = false;
+}
+
+bool TAlarm::FileDiffersFromLoaded() const {
+    try {
+        return qHash(platform::ReadWholeFile(DataFile->FileName)) !=
+               DataFile->LoadedContentHash();
+    } catch (const Exception&) {
+        return true;  // gone or unreadable: a reload will say what is wrong
+    }
 }
 
 bool TAlarm::ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) const {
@@ -55,20 +86,34 @@ void TAlarm::Check() {
     {
         BusyScope busy(Busy);
         FiredCount = 0;
-        NowTime = TDateTime::FromQDateTime(platform::Backend().CurrentDateTime());
+        const QDateTime now = ToTheSecond(platform::Backend().CurrentDateTime());
+        NowTime = TDateTime::FromQDateTime(now);
         if (NowTime != FFiredSecond) {
             FFiredSecond = NowTime;
             FFiredThisSecond.clear();
         }
         FSeenThisPass.clear();
+        // Seconds after the last pass and before this one were not checked: an enabled alarm
+        // due in them was missed. A clock set back leaves no such seconds.
+        const bool afterGap = FLastPassSecond.isValid() && FLastPassSecond.secsTo(now) > 1;
+        const QDateTime gapStart = FLastPassSecond;
+        FLastPassSecond = now;
 
         lum::TItems<TAlarmData>& items = *DataFile->Items;
+        int position = 0;  // in the list as the pass found it, counting from 1
         for (int i = 0; i < items.GetCount();) {
+            ++position;
             TAlarmData* alarm = items.GetItem(i);
             if (!ReadAlarmTime(*alarm, AlarmTime)) {
-                ReportUnreadable(i + 1, *alarm);
+                ReportUnreadable(position, *alarm);
                 ++i;
                 continue;
+            }
+            if (afterGap && alarm->Enabled) {
+                const std::optional<QDateTime> moment = AlarmMoment(*alarm);
+                if (moment && *moment > gapStart && *moment < now) {
+                    FPendingMissed.push_back({position, *alarm});
+                }
             }
             if (!alarm->Enabled || AlarmTime != NowTime || AlreadyFiredThisSecond(*alarm)) {
                 ++i;
@@ -84,6 +129,23 @@ void TAlarm::Check() {
         Changed = FiredCount > 0;
     }
     FlushReports();
+}
+
+std::optional<QDateTime> TAlarm::NextDueAfter(const QDateTime& After) const {
+    const QDateTime after = ToTheSecond(After);
+    std::optional<QDateTime> next;
+    const lum::TItems<TAlarmData>& items = *DataFile->Items;
+    for (int i = 0; i < items.GetCount(); ++i) {
+        const TAlarmData& alarm = *items.GetItem(i);
+        if (!alarm.Enabled) {
+            continue;
+        }
+        const std::optional<QDateTime> moment = AlarmMoment(alarm);
+        if (moment && *moment > after && (!next || *moment < *next)) {
+            next = moment;
+        }
+    }
+    return next;
 }
 
 bool TAlarm::AlreadyFiredThisSecond(const TAlarmData& Data) {
@@ -108,32 +170,73 @@ void TAlarm::ReportUnreadable(int Position, const TAlarmData& Data) {
 }
 
 void TAlarm::DoAlarm(TAlarmData* Data) {
+    lum::TItems<TAlarmData>& items = *DataFile->Items;
+    int index = 0;
+    while (index < items.GetCount() && items.GetItem(index) != Data) {
+        ++index;
+    }
+    const TAlarmData before = *Data;
     const bool confirmed = !Data->EnabledHint || lum::AskBox(Data->HintText, ProductTitle, nullptr);
     if (confirmed) {
-        switch (Data->Action) {
-            case actPowerOff:
-                lum::Shutdown(lum::EWX_POWEROFF | lum::EWX_FORCE);
-                break;
-            case actRestart:
-                lum::Shutdown(lum::EWX_REBOOT | lum::EWX_FORCE);
-                break;
-            case actLogOff:
-                lum::Shutdown(lum::EWX_LOGOFF | lum::EWX_FORCE);
-                break;
-            case actOpenAddress:
-            case actOpenFile:
-                lum::ShellOpen(Data->Path, QString(), QString());
-                break;
-            default:
-                break;  // no action, or a code this program does not know
-        }
+        CarryOutAction(before, index + 1);
     }
     Data->Enabled = false;
-    if (Data->AutoRemove) {
-        DataFile->Items->Remove(Data, true);
+    const bool removed = Data->AutoRemove;
+    if (removed) {
+        items.Remove(Data, true);
     }
+    SaveFired(before, index, removed);
+    ++FiredCount;
+}
+
+void TAlarm::CarryOutAction(const TAlarmData& Data, int Position) {
+    platform::SystemBackend& system = platform::Backend();
+    platform::SystemResult result{true, {}};
+    QString request;
+    switch (Data.Action) {
+        case actPowerOff:
+            request = QStringLiteral("关机");
+            result = system.RequestPower(platform::PowerAction::PowerOff, true);
+            break;
+        case actRestart:
+            request = QStringLiteral("重启");
+            result = system.RequestPower(platform::PowerAction::Restart, true);
+            break;
+        case actLogOff:
+            request = QStringLiteral("注销");
+            result = system.RequestPower(platform::PowerAction::LogOff, true);
+            break;
+        case actOpenAddress:
+        case actOpenFile:
+            request = QStringLiteral("打开“%1”").arg(Data.Path);
+            result = system.OpenTarget(Data.Path, QString(), QString());
+            break;
+        default:
+            break;  // no action, or a code this program does not know
+    }
+    if (!result.Succeeded) {
+        Report(QStringLiteral("第 %1 个定时（%2 %3）的动作没有完成：系统拒绝了%4请求。\n原因：%5")
+                   .arg(Position)
+                   .arg(Data.Date, Data.Time, request,
+                        result.Reason.isEmpty() ? QStringLiteral("未知") : result.Reason));
+    }
+}
+
+void TAlarm::SaveFired(const TAlarmData& Before, int Position, bool Removed) {
+    // Only this change is written, onto the file as it is now: alarms that another writer
+    // added or changed since the list was read are kept.
     try {
-        DataFile->Save();
+        ChangeAlarmFile(DataFile->FileName, [&](lum::TItems<TAlarmData>& items) {
+            const int at = FindShownAlarm(items, Before, Position);
+            if (at < 0) {
+                return;  // removed or changed by someone else meanwhile: theirs stands
+            }
+            if (Removed) {
+                items.Delete(at, true);
+            } else {
+                items.GetItem(at)->Enabled = false;
+            }
+        });
         FSaveErrorReported = false;
     } catch (const Exception& error) {
         if (!FSaveErrorReported) {
@@ -141,7 +244,6 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
             Report(QStringLiteral("定时列表保存失败：%1").arg(error.Message));
         }
     }
-    ++FiredCount;
 }
 
 void TAlarm::Report(const UnicodeString& Message) {
@@ -157,6 +259,14 @@ void TAlarm::FlushReports() {
             OnError(message);
         } else {
             qWarning().noquote() << message;
+        }
+    }
+    const std::vector<TMissedAlarm> missed = std::exchange(FPendingMissed, {});
+    if (!missed.empty()) {
+        if (OnMissed) {
+            OnMissed(missed);
+        } else {
+            qWarning() << missed.size() << "alarms were due while nothing could check them";
         }
     }
 }

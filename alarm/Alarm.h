@@ -2,12 +2,23 @@
 
 // The alarm checker: finds the alarms due in the current second and fires them.
 
+#include <QDateTime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "alarm/AlarmDataFile.h"
 #include "lum/LumDateTime.h"
+
+// The local moment an alarm is due, to the second; none when its date or time does not read.
+std::optional<QDateTime> AlarmMoment(const TAlarmData& Data);
+
+// An enabled alarm whose second passed while nothing could check it.
+struct TMissedAlarm {
+    int Position = 0;  // counting from 1, as the list shows it
+    TAlarmData Alarm;
+};
 
 class TAlarm final {
 public:
@@ -16,8 +27,13 @@ public:
     TAlarm(const TAlarm&) = delete;
     TAlarm& operator=(const TAlarm&) = delete;
 
-    // Reads the alarm file afresh; a file error propagates to the caller.
+    // Reads the alarm file afresh. The new list replaces the one in use only when the whole
+    // file read; otherwise the error propagates, the last list keeps being checked and
+    // ReloadPending() stays true until a later LoadAlarms succeeds.
     void LoadAlarms();
+    bool ReloadPending() const { return FReloadPending; }
+    // Whether the file on disk differs from what the last successful LoadAlarms read.
+    bool FileDiffersFromLoaded() const;
     // One pass: every enabled alarm whose date and time fall in the current second fires,
     // in list order, each at most once in that second.
     void Check();
@@ -25,6 +41,8 @@ public:
     void GetAlarmTime(TAlarmData* Data);
     // Fires a due alarm: reminder, action unless cancelled, switch off, remove, save.
     void DoAlarm(TAlarmData* Data);
+    // The first second after `After` in which an enabled alarm of the list is due.
+    std::optional<QDateTime> NextDueAfter(const QDateTime& After) const;
 
     bool Busy = false;
     bool Changed = false;
@@ -34,13 +52,20 @@ public:
     int FiredCount = 0;
 
     // Told, after the pass that met it, about an alarm whose date or time does not read
-    // (once per alarm) and about a save that failed (once until a save succeeds again).
-    // Unset, the problems go to the debug output.
+    // (once per alarm), about a save that failed (once until a save succeeds again) and about
+    // an action the system refused. Unset, the problems go to the debug output.
     std::function<void(const UnicodeString& Message)> OnError;
+    // Told, after a pass that follows a gap in checking (a reminder box held open, the
+    // computer asleep, the clock set forward), of the enabled alarms whose second fell in the
+    // gap. They never fire late and stay in the file as they are.
+    std::function<void(const std::vector<TMissedAlarm>& Missed)> OnMissed;
 
 private:
     bool ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) const;
     bool AlreadyFiredThisSecond(const TAlarmData& Data);
+    void CollectMissed(const QDateTime& Now);
+    void CarryOutAction(const TAlarmData& Data, int Position);
+    void SaveFired(const TAlarmData& Before, int Position, bool Removed);
     void ReportUnreadable(int Position, const TAlarmData& Data);
     void Report(const UnicodeString& Message);
     void FlushReports();
@@ -54,5 +79,9 @@ private:
     // Alarms whose date or time did not read, already reported.
     std::vector<TAlarmData> FReportedAlarms;
     bool FSaveErrorReported = false;
+    bool FReloadPending = false;
+    // The second of the last pass; the seconds after it up to the next pass were not checked.
+    QDateTime FLastPassSecond;
     QStringList FPendingReports;
+    std::vector<TMissedAlarm> FPendingMissed;
 };

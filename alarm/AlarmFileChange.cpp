@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLockFile>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -11,6 +12,15 @@ namespace {
 constexpr int LockTimeoutMSecs = 10000;
 // How often the step is tried when other tools keep replacing the file under it.
 constexpr int MaxAttempts = 20;
+
+std::vector<TAlarmData> Snapshot(const lum::TItems<TAlarmData>& items) {
+    std::vector<TAlarmData> alarms;
+    alarms.reserve(size_t(items.GetCount()));
+    for (int i = 0; i < items.GetCount(); ++i) {
+        alarms.push_back(*items.GetItem(i));
+    }
+    return alarms;
+}
 
 }  // namespace
 
@@ -44,8 +54,9 @@ std::unique_ptr<TAlarmDataFile> ChangeAlarmFile(
         auto file = std::make_unique<TAlarmDataFile>();
         file->FileName = fileName;
         file->LoadFromContent(content);
+        const std::vector<TAlarmData> before = Snapshot(*file->Items);
         change(*file->Items);
-        if (file->SaveReplacing(content)) {
+        if (Snapshot(*file->Items) == before || file->SaveReplacing(content)) {
             return file;
         }
     }

@@ -12,7 +12,8 @@
 #include "alarm/AlarmDataFile.h"
 
 // Applies `change` to the alarm list read from `fileName` and saves it as described above.
-// `change` may run more than once and must depend only on the list it is given. An exception
+// `change` may run more than once and must depend only on the list it is given; a change
+// that leaves the list as it was writes nothing. An exception
 // from `change` ends the step with nothing written; a file that does not read, a lock that
 // cannot be had or a failed write raises Exception naming the file. Returns the file as
 // written, so the caller can show or keep what is now on disk.

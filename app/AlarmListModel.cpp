@@ -1,11 +1,40 @@
 #include "app/AlarmListModel.h"
 
+#include <QColor>
+
+#include "alarm/Alarm.h"
+
 TAlarmListModel::TAlarmListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TAlarmListModel::SetAlarms(std::vector<TAlarmData> alarms) {
     beginResetModel();
     FAlarms = std::move(alarms);
+    FMoments.clear();
+    FMoments.reserve(FAlarms.size());
+    for (const TAlarmData& alarm : FAlarms) {
+        FMoments.push_back(alarm.Enabled ? AlarmMoment(alarm) : std::nullopt);
+    }
+    FPassed.assign(FAlarms.size(), false);
     endResetModel();
+}
+
+void TAlarmListModel::SetNow(const QDateTime& now) {
+    // A moment passes once its whole second is over.
+    const QDateTime secondStart = now.addMSecs(-now.time().msec());
+    int first = -1;
+    int last = -1;
+    for (size_t row = 0; row < FAlarms.size(); ++row) {
+        const bool passed = FMoments[row] && *FMoments[row] < secondStart;
+        if (passed != FPassed[row]) {
+            FPassed[row] = passed;
+            first = first < 0 ? int(row) : first;
+            last = int(row);
+        }
+    }
+    if (first >= 0) {
+        Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1),
+                           {Qt::ForegroundRole, Qt::ToolTipRole});
+    }
 }
 
 int TAlarmListModel::rowCount(const QModelIndex& parent) const {
@@ -25,6 +54,14 @@ QVariant TAlarmListModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole) {
         return int(AlarmListColumns[index.column()].Alignment);
+    }
+    if (IsPassed(index.row())) {
+        if (role == Qt::ForegroundRole) {
+            return QColor(Qt::gray);
+        }
+        if (role == Qt::ToolTipRole) {
+            return QStringLiteral("该定时的时间已过，不会再执行。");
+        }
     }
     return {};
 }

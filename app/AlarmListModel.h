@@ -4,6 +4,8 @@
 // refresh, with the eight column texts (AlarmListColumns.h) worked out when the view asks.
 
 #include <QAbstractTableModel>
+#include <QDateTime>
+#include <optional>
 #include <vector>
 
 #include "alarm/AlarmDataFile.h"
@@ -18,6 +20,9 @@ public:
 
     // Replaces every row in one reset, so the view repaints once.
     void SetAlarms(std::vector<TAlarmData> alarms);
+    // Greys the rows of enabled alarms whose moment lies before `now`: they will not fire.
+    void SetNow(const QDateTime& now);
+    bool IsPassed(int row) const { return FPassed.at(size_t(row)); }
     // The alarm as it was when its row was made.
     const TAlarmData& AlarmAt(int row) const { return FAlarms.at(size_t(row)); }
 
@@ -28,4 +33,7 @@ public:
 
 private:
     std::vector<TAlarmData> FAlarms;
+    // Each row's moment, read once per refresh; none for a disabled or unreadable alarm.
+    std::vector<std::optional<QDateTime>> FMoments;
+    std::vector<bool> FPassed;
 };

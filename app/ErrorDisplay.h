@@ -19,5 +19,8 @@ void RunShowingErrors(Function&& function) {
         ShowError(error.Message);
     } catch (const std::exception& error) {
         ShowError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        // Thrown by code outside ours and the standard library's: say so rather than end.
+        ShowError(QStringLiteral("发生了未知类型的错误，操作没有完成。"));
     }
 }

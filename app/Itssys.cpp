@@ -1,6 +1,7 @@
 #include "app/Itssys.h"
 
 #include <QDebug>
+#include <QUrl>
 
 #include "alarm/ProductTitle.h"
 #include "platform/HttpGet.h"
@@ -23,6 +24,7 @@ TProductConstants MakeProductConstants(const TProductSettings& settings) {
     c.CheckUpdateVersion = c.UpdateDateText;
     c.CheckUpdateUrl = c.SiteUrl + QStringLiteral("ver.php");
     c.CheckUpdateGoto = c.SiteUrl;
+    c.SiteConfigured = !QUrl(c.SiteUrl).host().endsWith(QStringLiteral(".example"));
     return c;
 }
 

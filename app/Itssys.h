@@ -29,6 +29,9 @@ struct TProductConstants {
     QString CheckUpdateVersion;
     QString CheckUpdateUrl;
     QString CheckUpdateGoto;
+    // False while the site address is the built-in placeholder: then nothing is probed or
+    // fetched, and a default installation sends nothing.
+    bool SiteConfigured = false;
 };
 
 // The constants in their order of derivation, each built from the ones before it.

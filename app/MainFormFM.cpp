@@ -11,7 +11,12 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <QMouseEvent>
+
+#include "alarm/AlarmFileChange.h"
 #include "app/AboutFormFM.h"
+#include "app/AlarmFileWatcher.h"
+#include "app/CheckerClock.h"
 #include "app/AlarmListModel.h"
 #include "alarm/AlarmMatch.h"
 #include "app/EditAlarmFormFM.h"
@@ -28,19 +33,10 @@
 
 namespace {
 
-constexpr int CheckerIntervalMSecs = 500;
-constexpr int TickOffsetMSecs = 20;
-// A tick this late into its half second has drifted (clock change, busy loop): realign.
-constexpr int LateTickMSecs = 150;
+// A notice about missed alarms lists at most this many; the rest are counted.
+constexpr int MaxListedMissedAlarms = 20;
 
 }  // namespace
-
-int MSecsToAlignedTick(int msecOfSecond) {
-    const int delay =
-        ((TickOffsetMSecs - msecOfSecond) % CheckerIntervalMSecs + CheckerIntervalMSecs) %
-        CheckerIntervalMSecs;
-    return delay == 0 ? CheckerIntervalMSecs : delay;
-}
 
 TMainForm::TMainForm(TMainFormSettings settings)
     : FAlarmFileName(settings.AlarmFileName.isEmpty() ? AlarmFilePath()
@@ -51,12 +47,25 @@ TMainForm::TMainForm(TMainFormSettings settings)
 
     FAlarm.DataFile->FileName = FAlarmFileName;
     FAlarm.OnError = [this](const UnicodeString& message) { ShowCheckerProblem(message); };
+    FAlarm.OnMissed = [this](const std::vector<TMissedAlarm>& missed) {
+        ShowMissedAlarms(missed);
+    };
+    FCheckerClock = new TCheckerClock(
+        tmrGetTime, [this](const QDateTime& now) { return FAlarm.NextDueAfter(now); },
+        [this] { return FAlarm.ReloadPending(); }, this);
     RefreshList();
     // The first check runs before the window is registered as the owner of boxes, so a
     // reminder due at this moment is shown without an owner.
     FAlarm.Check();
     lum::SetMainForm(this);
-    AdTimer->start();
+    FCheckerClock->ListenToSystem();
+    FCheckerClock->Plan();
+    FFileWatcher = new TAlarmFileWatcher(FAlarmFileName, this);
+    connect(FFileWatcher, &TAlarmFileWatcher::Changed, this, &TMainForm::AlarmFileChanged);
+    // With no service site configured there is nothing to probe, and nothing to wake for.
+    if (ProductConstants().SiteConfigured) {
+        AdTimer->start();
+    }
 }
 
 TMainForm::~TMainForm() {
@@ -108,7 +117,6 @@ void TMainForm::BuildControls() {
 
     tmrGetTime = new QTimer(this);
     tmrGetTime->setObjectName(QStringLiteral("tmrGetTime"));
-    tmrGetTime->setTimerType(Qt::PreciseTimer);
 
     // The banner stays hidden until its first picture is in.
     LumAdImage1 = new TLumAdImage(bsSkinPanel2);
@@ -134,25 +142,18 @@ void TMainForm::BuildControls() {
             });
     connect(tmrGetTime, &QTimer::timeout, this, &TMainForm::tmrGetTimeTimer);
     connect(AdTimer, &QTimer::timeout, this, &TMainForm::AdTimerTimer);
-    ScheduleNextTick();
 
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
 }
 
-std::unique_ptr<TAlarmDataFile> TMainForm::LoadAlarmFile() const {
-    auto file = std::make_unique<TAlarmDataFile>();
-    file->FileName = FAlarmFileName;
-    file->Load();
-    return file;
-}
-
 void TMainForm::RefreshList() {
     // One read serves both: the checker reloads, and the rows are made from what it read.
-    // So the list always shows what the checker works on, and a file that does not read
-    // leaves the checker unable to save over it.
+    // So the list always shows what the checker works on. A file that does not read leaves
+    // both as they were, and the checker goes on with the list it has.
     FAlarm.LoadAlarms();
+    FReloadErrorShown = false;
     const lum::TItems<TAlarmData>& items = *FAlarm.DataFile->Items;
     std::vector<TAlarmData> alarms;
     alarms.reserve(size_t(items.GetCount()));
@@ -160,6 +161,34 @@ void TMainForm::RefreshList() {
         alarms.push_back(*items.GetItem(i));
     }
     FListModel->SetAlarms(std::move(alarms));
+    FListModel->SetNow(platform::Backend().CurrentDateTime());
+    if (!FAlarm.Busy) {
+        FCheckerClock->Plan();  // the next due alarm may have changed
+    }
+}
+
+void TMainForm::ReloadShowingFailureOnce() {
+    try {
+        RefreshList();
+    } catch (const Exception& error) {
+        // Checking goes on with the list last read; the read is tried again every second
+        // until it succeeds, and the user is told once.
+        if (!FReloadErrorShown) {
+            FReloadErrorShown = true;
+            ShowCheckerProblem(
+                QStringLiteral("%1\n定时列表没有更新，程序继续按上次读取的列表检查，并会自动重试。")
+                    .arg(error.Message));
+        }
+        if (!FAlarm.Busy) {
+            FCheckerClock->Plan();
+        }
+    }
+}
+
+void TMainForm::AlarmFileChanged() {
+    if (FAlarm.ReloadPending() || FAlarm.FileDiffersFromLoaded()) {
+        ReloadShowingFailureOnce();
+    }
 }
 
 int TMainForm::SelectedRow() const {
@@ -169,20 +198,22 @@ int TMainForm::SelectedRow() const {
 
 void TMainForm::ChangeShownAlarm(int row, const TAlarmData& shown,
                                  const std::function<void(lum::TItems<TAlarmData>&, int)>& change) {
-    const std::unique_ptr<TAlarmDataFile> file = LoadAlarmFile();
-    const int position = FindShownAlarm(*file->Items, shown, row);
-    if (position < 0) {
-        RefreshList();
+    bool found = true;
+    ChangeAlarmFile(FAlarmFileName, [&](lum::TItems<TAlarmData>& items) {
+        const int position = FindShownAlarm(items, shown, row);
+        found = position >= 0;
+        if (found) {
+            change(items, position);
+        }
+    });
+    RefreshList();
+    if (!found) {
         lum::HintBox(QStringLiteral("第 %1 行的定时已不在定时列表中（可能刚刚被执行或删除），"
                                     "没有做任何更改。\n文件：%2")
                          .arg(row + 1)
                          .arg(FAlarmFileName),
                      ApplicationTitle(), this);
-        return;
     }
-    change(*file->Items, position);
-    file->Save();
-    RefreshList();
 }
 
 void TMainForm::btnAddClick() {
@@ -192,9 +223,9 @@ void TMainForm::btnAddClick() {
         if (!dialog.AddAlarm(record.get())) {
             return;
         }
-        const std::unique_ptr<TAlarmDataFile> file = LoadAlarmFile();
-        file->Items->Add(record.release());
-        file->Save();
+        ChangeAlarmFile(FAlarmFileName, [&record](lum::TItems<TAlarmData>& items) {
+            items.Add(new TAlarmData(*record));
+        });
         RefreshList();
     });
 }
@@ -263,28 +294,36 @@ void TMainForm::btnExitClick() {
 }
 
 void TMainForm::tmrGetTimeTimer() {
-    ScheduleNextTick();
+    if (FCheckerClock->WokeEarly()) {
+        FCheckerClock->Plan();
+        return;
+    }
     trycn1MouseMove();
     if (FAlarm.Busy) {
-        return;  // the previous tick's reminder box is still open further up the stack
+        // The previous pass's reminder box is still open further up the stack; that pass
+        // plans the next wake when it ends.
+        FCheckerClock->Plan();
+        return;
+    }
+    if (FAlarm.ReloadPending()) {
+        ReloadShowingFailureOnce();
     }
     RunShowingErrors([this] {
         FAlarm.Check();
         if (FAlarm.Changed) {
-            RefreshList();
+            ReloadShowingFailureOnce();
         }
     });
-}
-
-void TMainForm::ScheduleNextTick() {
-    const int msecOfSecond = QTime::currentTime().msec();
-    const bool onTime =
-        (msecOfSecond - TickOffsetMSecs + 1000) % CheckerIntervalMSecs < LateTickMSecs;
-    if (tmrGetTime->isActive() && tmrGetTime->interval() == CheckerIntervalMSecs && onTime) {
-        return;
+    FListModel->SetNow(platform::Backend().CurrentDateTime());
+    TLumDateTime now;
+    now = TDateTime::FromQDateTime(platform::Backend().CurrentDateTime());
+    if (now != FAlarm.NowTime) {
+        // The pass ran into later seconds (a reminder box was open): check them at once, so
+        // that what fell due meanwhile is reported now.
+        FCheckerClock->WakeNow();
+    } else {
+        FCheckerClock->Plan();
     }
-    // The first interval runs to the aligned moment; the ticks after it follow every 500 ms.
-    tmrGetTime->start(onTime ? CheckerIntervalMSecs : MSecsToAlignedTick(msecOfSecond));
 }
 
 void TMainForm::FormCloseQuery(bool& canClose) {
@@ -313,7 +352,11 @@ void TMainForm::changeEvent(QEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lvAlarmList->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        btnEditClick();
+        // Below the last row nothing is selected, as in a Windows list view: no command.
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (lvAlarmList->indexAt(click->position().toPoint()).isValid()) {
+            btnEditClick();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -356,6 +399,22 @@ void TMainForm::trycn1MouseMove() {
     if (trycn1->toolTip() != hint) {
         trycn1->setToolTip(hint);
     }
+}
+
+void TMainForm::ShowMissedAlarms(const std::vector<TMissedAlarm>& missed) {
+    QStringList lines;
+    lines << QStringLiteral("以下定时到期时程序未能检查（提示框未关闭、电脑休眠或时钟被调整），"
+                            "没有执行，仍保留在定时列表中：");
+    for (const TMissedAlarm& entry : missed) {
+        if (lines.size() > MaxListedMissedAlarms) {
+            lines << QStringLiteral("……另有 %1 个").arg(missed.size() - MaxListedMissedAlarms);
+            break;
+        }
+        lines << QStringLiteral("第 %1 行  %2 %3  %4")
+                     .arg(entry.Position)
+                     .arg(entry.Alarm.Date, entry.Alarm.Time, ActionText(entry.Alarm.Action));
+    }
+    ShowCheckerProblem(lines.join(u'\n'));
 }
 
 void TMainForm::ShowCheckerProblem(const QString& message) {
@@ -402,6 +461,10 @@ void TMainForm::AdTimerTimer() {
 
 void TMainForm::ProbeSite(TProbeFlags& flags, const QString& siteUrl) {
     flags.FProbing = true;
-    flags.FSiteReachable = lum::CheckNetPass(siteUrl);
+    try {
+        flags.FSiteReachable = lum::CheckNetPass(siteUrl);
+    } catch (...) {
+        // A probe that fails in any way is a site not reached; the next tick probes again.
+    }
     flags.FProbing = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window: the alarm list as stored in the alarm file, the five commands, the tray
-// icon and the checker that a precise half-second timer drives.
+// icon, and the checker, which its timer wakes when an alarm falls due (TCheckerClock).
 
 #include <QWidget>
 #include <atomic>
@@ -15,14 +15,11 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 class QTreeView;
+class TAlarmFileWatcher;
 class TAlarmListModel;
+class TCheckerClock;
 class TLumAdImage;
 class TLumCheckUpdate;
-
-// How long to wait from a moment `msecOfSecond` milliseconds into its second until the next
-// checker tick, which falls 20 ms after a half-second boundary: an alarm is then carried out
-// early in its second instead of up to half a second late.
-int MSecsToAlignedTick(int msecOfSecond);
 
 struct TMainFormSettings {
     // The alarm file; the program's own (AlarmFilePath()) when empty.
@@ -80,15 +77,18 @@ private:
     int SelectedRow() const;
     // Runs an Edit or Remove command on the selected row, if any, with its alarm as shown.
     void ForSelectedAlarm(const std::function<void(int row, const TAlarmData& shown)>& command);
-    std::unique_ptr<TAlarmDataFile> LoadAlarmFile() const;
     // Loads the file, finds the alarm that `row` showed as `shown`, lets `change` act on its
     // position, saves and refreshes. When the alarm is gone, changes nothing and says so.
     void ChangeShownAlarm(int row, const TAlarmData& shown,
                           const std::function<void(lum::TItems<TAlarmData>&, int)>& change);
     bool TrayAvailable() const;
     void SendToTray();
+    // Shown without waiting for an answer, so the checker goes on with later seconds.
     void ShowCheckerProblem(const QString& message);
-    void ScheduleNextTick();
+    void ShowMissedAlarms(const std::vector<TMissedAlarm>& missed);
+    // RefreshList for the checker's own reloads: a failure is shown once and retried.
+    void ReloadShowingFailureOnce();
+    void AlarmFileChanged();
 
     // Every AdTimer tick: starts a probe unless one runs; once a probe reached the site,
     // stops probing and starts the banner and the update check, once.
@@ -115,6 +115,9 @@ private:
     TLumAdImage* LumAdImage1 = nullptr;
     TLumCheckUpdate* LumCheckUpdate1 = nullptr;
     QTimer* AdTimer = nullptr;
+    TCheckerClock* FCheckerClock = nullptr;
+    TAlarmFileWatcher* FFileWatcher = nullptr;
+    bool FReloadErrorShown = false;
 
     TAlarm FAlarm;
     std::shared_ptr<TProbeFlags> FProbe = std::make_shared<TProbeFlags>();

@@ -42,6 +42,7 @@ void TLumXmlFile::LoadFromContent(const QByteArray& Content) {
     Version = XMLDoc->Version();
     RootName = GetRootNode().NodeName();
     GetData();
+    FLoadedContentHash = qHash(Content);
     FLoadFailed = false;
 }
 

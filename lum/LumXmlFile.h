@@ -32,6 +32,9 @@ public:
     // Save, but only over the content `Expected`: when the file no longer holds it (another
     // writer replaced it since it was read), nothing is written and false is returned.
     bool SaveReplacing(const QByteArray& Expected);
+    // A hash of the bytes the last successful load read, to tell cheaply whether the file
+    // on disk is still what was loaded.
+    size_t LoadedContentHash() const { return FLoadedContentHash; }
     void InitXMLDoc();
     XmlNodePtr GetRootNode();
 
@@ -54,6 +57,7 @@ private:
 
     // Set while a Load is under way and left set when it fails.
     bool FLoadFailed = false;
+    size_t FLoadedContentHash = 0;
 };
 
 namespace lum {

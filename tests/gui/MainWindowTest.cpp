@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QFile>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+
+#include "app/CheckerClock.h"
 
 #include "AlarmFixtures.h"
 #include "GuiTestSupport.h"
@@ -102,22 +107,154 @@ TEST(MainWindow, NoCheckStartsWhileAReminderIsOpen) {
     EXPECT_TRUE(ReadAlarms(fixture.FilePath).empty());
 }
 
-TEST(MainWindow, TheCheckerTimerIsPreciseAndRunsFromTheStart) {
+TEST(MainWindow, TheCheckerTimerSleepsUntilTheNextDueAlarmOrMinute) {
     MainFormFixture fixture;
+    fixture.Fake->Now = fixture.Fake->Now.addMSecs(-10'500);  // 12:29:49.500
+    WriteAlarms(fixture.FilePath, {DueNow()});
     const auto form = fixture.MakeForm();
     QTimer* timer = Child<QTimer>(form.get(), "tmrGetTime");
     EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
-    EXPECT_LE(timer->interval(), 500);
+    EXPECT_EQ(timer->interval(), 10'502);  // a few milliseconds into 12:30:00
+
+    fixture.Fake->Now = fixture.Fake->Now.addMSecs(10'500);
+    Tick(*form);
+    EXPECT_EQ(fixture.Fake->Opens.size(), 1u);
+    EXPECT_EQ(timer->interval(), 60'002);  // nothing due: the tray hint's next minute
 }
 
-TEST(MainWindow, TicksAreAlignedJustAfterEachHalfSecond) {
-    const std::pair<int, int> cases[] = {{0, 20},    {19, 1},  {20, 500},  {21, 499},
-                                         {300, 220}, {519, 1}, {520, 500}, {999, 21}};
-    for (const auto& [msec, delay] : cases) {
-        SCOPED_TRACE(msec);
-        EXPECT_EQ(MSecsToAlignedTick(msec), delay);
+struct WakeCase {
+    const char* Name;
+    QTime Now;
+    std::optional<QTime> NextDue;
+    bool Retrying;
+    qint64 Sleep;
+};
+
+TEST(CheckerClock, WakesAtTheNextDueSecondTheNextMinuteOrToRetry) {
+    const QDate day(2026, 12, 12);
+    const WakeCase cases[] = {
+        {"nothing due", QTime(12, 30, 0, 0), std::nullopt, false, 60'002},
+        {"nothing due, late in the minute", QTime(12, 30, 59, 900), std::nullopt, false, 102},
+        {"due in ten seconds", QTime(12, 30, 0, 500), QTime(12, 30, 11), false, 10'502},
+        {"due next second", QTime(12, 30, 0, 999), QTime(12, 30, 1), false, 3},
+        {"due after the minute", QTime(12, 30, 0), QTime(12, 45, 0), false, 60'002},
+        {"due in this very second", QTime(12, 30, 0, 1), QTime(12, 30, 0), false, 60'001},
+        {"retrying a reload", QTime(12, 30, 0), QTime(12, 30, 30), true, 1000},
+        {"retrying, due sooner", QTime(12, 30, 0, 600), QTime(12, 30, 1), true, 402},
+    };
+    for (const WakeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<QDateTime> due =
+            c.NextDue ? std::optional<QDateTime>(QDateTime(day, *c.NextDue)) : std::nullopt;
+        EXPECT_EQ(MSecsToNextWake(QDateTime(day, c.Now), due, c.Retrying), c.Sleep);
     }
+}
+
+TEST(MainWindow, AlarmsMissedWhileAReminderWasOpenAreReportedWithoutBlocking) {
+    MainFormFixture fixture;
+    fixture.Fake->Now = fixture.Fake->Now.addSecs(-10);
+    TAlarmData during = DueNow();
+    during.Time = "12:30:05";
+    during.Path = "/tmp/during.sh";
+    WriteAlarms(fixture.FilePath, {DueNow(actNone, true), during});
+    const auto form = fixture.MakeForm();
+    fixture.Fake->Now = fixture.Fake->Now.addSecs(10);
+    fixture.Fake->WhileBoxOpen = [&](const testsupport::FakeBackend::Box&) {
+        fixture.Fake->Now = fixture.Fake->Now.addSecs(30);
+    };
+    Tick(*form);
+    fixture.Fake->WhileBoxOpen = nullptr;
+    // The pass ran into later seconds: the checker wakes at once to look at them.
+    EXPECT_EQ(Child<QTimer>(form.get(), "tmrGetTime")->interval(), 0);
+    Tick(*form);
+
+    EXPECT_TRUE(fixture.Fake->Opens.empty());
+    QMessageBox* notice = nullptr;
+    for (QMessageBox* box : form->findChildren<QMessageBox*>()) {
+        if (box->text().contains("12:30:05")) {
+            notice = box;
+        }
+    }
+    ASSERT_NE(notice, nullptr);
+    // Named by its row as the list now shows it: the first alarm was removed when it fired.
+    EXPECT_TRUE(notice->text().contains("第 1 行")) << notice->text().toStdString();
+    EXPECT_EQ(notice->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(ReadAlarms(fixture.FilePath)[0].Enabled);
+    // Its row is greyed, with a tooltip that says why.
+    const QAbstractItemModel* model = Child<QTreeView>(form.get(), "lvAlarmList")->model();
+    EXPECT_EQ(model->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_FALSE(model->index(0, 2).data(Qt::ToolTipRole).toString().isEmpty());
+}
+
+TEST(MainWindow, AFailedReloadIsShownOnceAndRetriedUntilTheFileReads) {
+    MainFormFixture fixture;
+    fixture.Fake->Now = fixture.Fake->Now.addSecs(-10);
+    WriteAlarms(fixture.FilePath, {DueNow()});
+    const auto form = fixture.MakeForm();
+    testsupport::WriteFile(fixture.FilePath, "<Root><闹铃列表>");  // half written
+    const auto failureNotices = [&form] {
+        int count = 0;
+        for (QMessageBox* box : form->findChildren<QMessageBox*>()) {
+            count += box->text().contains("没有更新") ? 1 : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(failureNotices(), 1, 3000);
+    Tick(*form);
+    Tick(*form);
+    EXPECT_EQ(failureNotices(), 1);
+    EXPECT_EQ(Child<QTimer>(form.get(), "tmrGetTime")->interval(), 1000);
+
+    // The file reads again: the next retry picks it up and its alarm fires on time.
+    TAlarmData added = DueNow();
+    added.Path = "/tmp/added.sh";
+    WriteAlarms(fixture.FilePath, {added});
+    Tick(*form);
+    EXPECT_EQ(ListRows(*form).size(), 1u);
+    fixture.Fake->Now = fixture.Fake->Now.addSecs(10);
+    Tick(*form);
+    ASSERT_EQ(fixture.Fake->Opens.size(), 1u);
+    EXPECT_EQ(fixture.Fake->Opens[0].File, "/tmp/added.sh");
+}
+
+TEST(MainWindow, AnAlarmAddedByAnotherProgramShowsWithinASecond) {
+    MainFormFixture fixture;
+    const auto form = fixture.MakeForm();
+    EXPECT_TRUE(ListRows(*form).empty());
+    // Another program saves through a rename, which replaces the watched file.
+    const QString written = fixture.FilePath + ".new";
+    WriteAlarms(written, {DueNow()});
+    QFile::remove(fixture.FilePath);
+    ASSERT_TRUE(QFile::rename(written, fixture.FilePath));
+    QTRY_COMPARE_WITH_TIMEOUT(ListRows(*form).size(), size_t(1), 1000);
+    // And again: the watch follows the new file.
+    WriteAlarms(written, {DueNow(), DueNow()});
+    QFile::remove(fixture.FilePath);
+    ASSERT_TRUE(QFile::rename(written, fixture.FilePath));
+    QTRY_COMPARE_WITH_TIMEOUT(ListRows(*form).size(), size_t(2), 1000);
+}
+
+TEST(MainWindow, ADoubleClickBelowTheRowsOpensNothing) {
+    MainFormFixture fixture;
+    WriteAlarms(fixture.FilePath, {MakeAlarm("2027/1/1", "00:00:00")});
+    const auto form = fixture.MakeForm();
+    form->show();
+    SelectRow(*form, 0);
+    QWidget* viewport = Child<QTreeView>(form.get(), "lvAlarmList")->viewport();
+    bool editorOpened = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&editorOpened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            editorOpened = true;
+            modal->close();
+        }
+    });
+    closer.start(20);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
+    QTest::qWait(100);
+    EXPECT_FALSE(editorOpened);
 }
 
 struct CloseCase {
@@ -222,9 +359,10 @@ TEST(MainWindow, AFileThatStopsReadingIsNeitherShownHalfNorOverwritten) {
     EXPECT_THROW(form->RefreshList(), Exception);
     EXPECT_EQ(ListRows(*form).size(), 2u);  // the list keeps what it showed
 
+    // The checker goes on with the list it read last, but never writes over the broken file.
     fixture.Fake->Now = fixture.Fake->Now.addSecs(10);
     Tick(*form);
-    EXPECT_TRUE(fixture.Fake->Opens.empty());
+    EXPECT_EQ(fixture.Fake->Opens.size(), 1u);
     EXPECT_EQ(testsupport::ReadFile(fixture.FilePath), broken);
 }
 
