@@ -44,33 +44,39 @@ QString UnescapeExecQuoting(const QString& value) {
     return command;
 }
 
+// The string escapes: each character and the letter that follows the backslash for it. A
+// blank takes \s only at a value's ends, which readers would trim.
+struct StringEscape {
+    char16_t Character;
+    char16_t Letter;
+};
+
+constexpr StringEscape StringEscapes[] = {
+    {u'\\', u'\\'}, {u'\n', u'n'}, {u'\t', u't'}, {u'\r', u'r'}, {u' ', u's'},
+};
+
+// The escape whose character (or letter) is c; null when there is none.
+template <char16_t StringEscape::*Side>
+const StringEscape* FindEscape(QChar c) {
+    for (const StringEscape& escape : StringEscapes) {
+        if (escape.*Side == c) {
+            return &escape;
+        }
+    }
+    return nullptr;
+}
+
 QString UnescapeEntryString(const QString& value) {
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != u'\\' || i + 1 == value.size()) {
-            text += c;
-            continue;
-        }
-        switch (value[++i].unicode()) {
-            case u's':
-                text += u' ';
-                break;
-            case u'n':
-                text += u'\n';
-                break;
-            case u't':
-                text += u'\t';
-                break;
-            case u'r':
-                text += u'\r';
-                break;
-            case u'\\':
-                text += u'\\';
-                break;
-            default:  // not a string escape: left for the Exec rules
-                text += u'\\';
-                text += value[i];
+        const StringEscape* escape = value[i] == u'\\' && i + 1 < value.size()
+                                         ? FindEscape<&StringEscape::Letter>(value[i + 1])
+                                         : nullptr;
+        if (escape != nullptr) {
+            text += QChar(escape->Character);
+            ++i;
+        } else {
+            text += value[i];  // not a string escape: a backslash is left for the Exec rules
         }
     }
     return text;
@@ -81,28 +87,13 @@ QString UnescapeEntryString(const QString& value) {
 QString EscapeEntryString(const QString& text) {
     QString escaped;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
-            case u'\\':
-                escaped += QStringLiteral("\\\\");
-                break;
-            case u'\n':
-                escaped += QStringLiteral("\\n");
-                break;
-            case u'\t':
-                escaped += QStringLiteral("\\t");
-                break;
-            case u'\r':
-                escaped += QStringLiteral("\\r");
-                break;
-            case u' ': {
-                // Readers trim a value's ends; \s keeps a blank there.
-                const bool atAnEnd = i == 0 || i + 1 == text.size();
-                escaped += atAnEnd ? QStringLiteral("\\s") : QStringLiteral(" ");
-                break;
-            }
-            default:
-                escaped += c;
+        const StringEscape* escape = FindEscape<&StringEscape::Character>(text[i]);
+        const bool atAnEnd = i == 0 || i + 1 == text.size();
+        if (escape != nullptr && (escape->Character != u' ' || atAnEnd)) {
+            escaped += u'\\';
+            escaped += QChar(escape->Letter);
+        } else {
+            escaped += text[i];
         }
     }
     return escaped;

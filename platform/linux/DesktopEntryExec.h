@@ -8,6 +8,11 @@
 // them so does every other character the rules reserve; % is doubled; and the value then
 // takes the string escapes (\\ \n \t \r, and \s for a blank at either end, which readers
 // would trim). Reading undoes each step, so any command reads back to the letter.
+//
+// A reserved character outside the command's quotes cannot be quoted without becoming a
+// second spelling of another command, so it keeps its backslash: shells and GLib honour it,
+// desktop-file-validate calls it an error. Commands that quote such parts (as a path with
+// blanks is quoted) give entries that pass.
 
 #include <QString>
 

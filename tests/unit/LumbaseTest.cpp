@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -234,6 +236,60 @@ TEST_F(RunAtLoginTest, CommandsRoundTripThroughTheDesktopEntryRules) {
         EXPECT_TRUE(lum::GetOnBootRun("澄川定时器", command)) << c.Command;
         EXPECT_FALSE(lum::GetOnBootRun("澄川定时器", command + " ")) << c.Command;
         EXPECT_FALSE(lum::GetOnBootRun("澄川定时器", command.trimmed() + "x")) << c.Command;
+    }
+}
+
+// What a desktop session starts: GLib (GNOME's autostart) reads the entry written for each
+// command into the program and arguments the command means, and desktop-file-validate finds
+// nothing wrong with it. Reserved characters outside the command's quotes keep a backslash,
+// which GLib honours but the validator does not accept: the command reads back to the letter
+// all the same.
+TEST_F(RunAtLoginTest, TheSessionReadsTheProgramAndArgumentsTheCommandMeans) {
+    const QString python = "/usr/bin/python3";
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    // As the launcher does it: the string escapes, the arguments, then the field codes.
+    const char* const argvOfExec =
+        "import sys\n"
+        "from gi.repository import GLib\n"
+        "f = GLib.KeyFile()\n"
+        "f.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
+        "argv = GLib.shell_parse_argv(f.get_string('Desktop Entry', 'Exec'))[1]\n"
+        "print('\\x1f'.join(a.replace('%%', '%') for a in argv))\n";
+    if (QProcess::execute(python, {"-c", "import gi.repository.GLib"}) != 0 ||
+        validator.isEmpty()) {
+        GTEST_SKIP() << "needs python3-gi and desktop-file-utils";
+    }
+    struct Case {
+        const char* Command;
+        QStringList Argv;
+        bool Valid;
+    };
+    const Case cases[] = {
+        {R"("/opt/澄川 定时器/chengchuan-timer" 1)",
+         {"/opt/澄川 定时器/chengchuan-timer", "1"},
+         true},
+        {"/opt/timer 1", {"/opt/timer", "1"}, true},
+        {" /opt/timer 1 ", {"/opt/timer", "1"}, true},
+        {"/opt/100%/timer 1", {"/opt/100%/timer", "1"}, true},
+        {R"("/opt/a\b/$HOME/`x`" 1)", {"/opt/a\\b/$HOME/`x`", "1"}, true},
+        {"/opt/a;b&c|d 'e' 1", {"/opt/a;b&c|d", "'e'", "1"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Command);
+        lum::SetOnBootRun("澄川定时器", QString::fromUtf8(c.Command), true);
+        QProcess reader;
+        reader.start(python, {"-c", argvOfExec, EntryFile()});
+        ASSERT_TRUE(reader.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).chopped(1).split(u'\x1f'),
+                  c.Argv)
+            << reader.readAllStandardError().toStdString();
+        if (c.Valid) {
+            QProcess validate;
+            validate.setProcessChannelMode(QProcess::MergedChannels);
+            validate.start(validator, {EntryFile()});
+            ASSERT_TRUE(validate.waitForFinished(30000));
+            EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+        }
     }
 }
 
