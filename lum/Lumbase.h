@@ -24,17 +24,17 @@ constexpr unsigned int EWX_REBOOT = 0x2;
 constexpr unsigned int EWX_FORCE = 0x4;
 constexpr unsigned int EWX_POWEROFF = 0x8;
 
+// ShellOpen's results in the shell's convention: above 32 is success. Which failure it was
+// is not kept; the system backend's OpenTarget gives the reason.
+constexpr int ShellOpenSucceeded = 42;
+constexpr int ShellOpenFailed = 2;
+
 // The window that owns boxes shown without an owner. Until one is set such boxes have none.
 void SetMainForm(QWidget* form);
 QWidget* MainForm();
 
 // Top-most boxes; text first, caption second. A null owner means the main form.
 void HintBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
-// ShellOpen's results in the shell's convention: above 32 is success. Which failure it was
-// is not kept; the system backend's OpenTarget gives the reason.
-constexpr int ShellOpenSucceeded = 42;
-constexpr int ShellOpenFailed = 2;
-
 // OK and Cancel with the information icon, Cancel the default; true only for OK.
 bool AskBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
 // As AskBox with the warning icon.
