@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/AtomicFile.h"
+#include "platform/PrinterResolution.h"
 
 namespace lum {
 namespace {
@@ -133,15 +134,11 @@ int GetPrinterDpi() {
     if (printer.isNull()) {
         throw Exception(QStringLiteral("没有默认打印机"));
     }
-    // The print engine asks for its own fixed high resolution (1200 on Linux); what counts is
-    // what the printer's driver offers: that resolution only if the printer has it, otherwise
-    // the finest the printer has.
-    const int requested = QPrinter(printer, QPrinter::HighResolution).resolution();
-    const QList<int> offered = printer.supportedResolutions();
-    if (offered.isEmpty() || offered.contains(requested)) {
-        return requested;
-    }
-    return *std::max_element(offered.cbegin(), offered.cend());
+    // The printer's own resolution where the system names it (on Linux Qt's print engine
+    // would set every job up at a fixed 1200); otherwise what Qt sets a job up with, which on
+    // Windows is the driver's.
+    return platform::PrinterDefaultResolution(printer.printerName())
+        .value_or(QPrinter(printer, QPrinter::HighResolution).resolution());
 }
 
 double MmToPixel(double Dpi, double Millimetres) {
