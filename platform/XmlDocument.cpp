@@ -33,10 +33,13 @@ QString XmlTextFault(const QString& text) {
     // A first pass without branches, which the compiler vectorises: a save checks every
     // alarm text, and almost none has anything below U+0020 or at the very top.
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
-    bool suspicious = false;
+    char16_t lowest = 0xFFFF;
+    char16_t highest = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        suspicious |= (units[i] < 0x20) | (units[i] >= 0xFFFE);
+        lowest = std::min(lowest, units[i]);
+        highest = std::max(highest, units[i]);
     }
+    const bool suspicious = lowest < 0x20 || highest >= 0xFFFE;
     for (qsizetype i = 0; suspicious && i < text.size(); ++i) {
         const char16_t unit = units[i];
         // XML 1.0 forbids the C0 controls but tab, line feed and carriage return, and
