@@ -1,6 +1,5 @@
 #include "lum/LumXmlFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "platform/AtomicFile.h"
@@ -51,26 +50,9 @@ void TLumXmlFile::Save() {
     XMLDoc->SaveToFile(FileName);
 }
 
-namespace {
-
-// Raised inside the write when the file on disk is no longer the one that was read.
-struct FileChangedMeanwhile {};
-
-}  // namespace
-
 bool TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
     PrepareSave();
-    try {
-        platform::WriteFileAtomically(FileName, XMLDoc->SaveToBytes(), [this, &Expected] {
-            QFile current(FileName);
-            if (!current.open(QIODevice::ReadOnly) || current.readAll() != Expected) {
-                throw FileChangedMeanwhile{};
-            }
-        });
-    } catch (const FileChangedMeanwhile&) {
-        return false;
-    }
-    return true;
+    return platform::ReplaceFileIfUnchanged(FileName, XMLDoc->SaveToBytes(), Expected);
 }
 
 void TLumXmlFile::PrepareSave() {
