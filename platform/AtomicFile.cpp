@@ -33,6 +33,13 @@ bool SyncToDisk(int handle) {
 #endif
 }
 
+// The file's own mode bits. Qt's "user" flags say what the running user may do (root may
+// write anything) and would become owner bits if copied, making a read-only file writable.
+QFileDevice::Permissions ModeOf(const QFileInfo& file) {
+    return file.permissions() &
+           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
 bool Holds(const QString& path, const QByteArray& expected) {
     QFile current(path);
     return current.open(QIODevice::ReadOnly) && current.readAll() == expected;
@@ -45,12 +52,14 @@ QString WriteBeside(const QString& path, const QByteArray& content) {
     if (!file.open()) {
         Fail(QStringLiteral("无法写入文件"), path, file.errorString());
     }
-    const QFileInfo existing(path);
-    const bool written = file.write(content) == content.size() && file.flush() &&
-                         SyncToDisk(file.handle()) &&
-                         (!existing.exists() || file.setPermissions(existing.permissions()));
+    bool written = file.write(content) == content.size() && file.flush() &&
+                   SyncToDisk(file.handle());
     const QString reason = file.errorString();
     file.close();
+    // Set by name once the file has one: a temporary file may be nameless until closed.
+    const QFileInfo existing(path);
+    written = written && (!existing.exists() ||
+                          QFile::setPermissions(file.fileName(), ModeOf(existing)));
     if (!written) {
         QFile::remove(file.fileName());
         Fail(QStringLiteral("无法写入文件"), path, reason);
@@ -96,7 +105,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& content) {
     // another user such as root.
     const QFileInfo existing(path);
     if (file.write(content) != content.size() ||
-        (existing.exists() && !file.setPermissions(existing.permissions()))) {
+        (existing.exists() && !file.setPermissions(ModeOf(existing)))) {
         const QString reason = file.errorString();
         file.cancelWriting();
         Fail(QStringLiteral("无法写入文件"), path, reason);
