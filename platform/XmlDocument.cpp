@@ -519,8 +519,11 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
     if (!wellFormed) {
         const QString reason =
             firstError.Seen ? firstError.Message : QStringLiteral("不是有效的 XML 文档");
-        throw Exception(QStringLiteral("%1 第 %2 行：%3")
-                            .arg(nameForErrors, QString::number(firstError.Line), reason));
+        // A line 0 would mislead: say none when libxml2 knows none.
+        throw Exception(firstError.Line > 0
+                            ? QStringLiteral("%1 第 %2 行：%3")
+                                  .arg(nameForErrors, QString::number(firstError.Line), reason)
+                            : QStringLiteral("%1：%2").arg(nameForErrors, reason));
     }
     xmlFreeDoc(doc_);
     doc_ = parsed;
