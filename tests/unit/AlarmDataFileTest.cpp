@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "AlarmFixtures.h"
+#include "ErrorMessage.h"
 #include "alarm/AlarmDataFile.h"
 
 using namespace testsupport;
@@ -216,16 +217,11 @@ TEST_P(ReadErrorTest, NamesFilePositionFieldAndLine) {
     const QByteArray before = ReadFile(file.FileName);
     // Declaration, root, settings and list take lines 1 to 4; the alarms start on line 5.
     const int alarmLine = 5 + broken.Position - 1;
-    try {
-        file.Load();
-        FAIL() << "no error";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.Message.toStdString(),
-                  QStringLiteral("读取定时列表出错 - %1：第 %1 个定时%2（文件 %3 第 %4 行）")
-                      .arg(QString::number(broken.Position), QString::fromUtf8(broken.Problem),
-                           file.FileName, QString::number(alarmLine + broken.FieldLine))
-                      .toStdString());
-    }
+    EXPECT_EQ(ErrorMessageOf([&] { file.Load(); }).toStdString(),
+              QStringLiteral("读取定时列表出错 - %1：第 %1 个定时%2（文件 %3 第 %4 行）")
+                  .arg(QString::number(broken.Position), QString::fromUtf8(broken.Problem),
+                       file.FileName, QString::number(alarmLine + broken.FieldLine))
+                  .toStdString());
     ASSERT_EQ(file.Items->GetCount(), broken.Position - 1);
     if (broken.Position > 1) {
         EXPECT_EQ(file.Items->GetItem(0)->Date, "2026/5/1");
@@ -276,16 +272,8 @@ class BrokenFileTest : public AlarmDataFileTest,
 
 TEST_P(BrokenFileTest, NamesFileAndTheLineAtFault) {
     Write(GetParam().Content);
-    try {
-        file.Load();
-        FAIL() << "no error";
-    } catch (const Exception& error) {
-        const std::string message = error.Message.toStdString();
-        EXPECT_TRUE(error.Message.startsWith(
-            QStringLiteral("%1 第 %2 行：").arg(file.FileName).arg(GetParam().Line)))
-            << message;
-        EXPECT_TRUE(error.Message.contains(QString::fromUtf8(GetParam().Reason))) << message;
-    }
+    ExpectFileLineAndReason(ErrorMessageOf([&] { file.Load(); }), file.FileName, GetParam().Line,
+                            GetParam().Reason);
     EXPECT_EQ(file.Items->GetCount(), 0);
 }
 
@@ -354,16 +342,11 @@ TEST_F(AlarmDataFileTest, SaveRefusesAnEncodingThatCannotWriteTheNames) {
     const QByteArray before = ReadFile(file.FileName);
     file.Load();
     file.Items->Add(new TAlarmData(MakeAlarm("2026/5/1", "10:00:00")));
-    try {
-        file.Save();
-        FAIL() << "no error";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.Message.toStdString(),
-                  QStringLiteral("无法保存 %1：名称“配置”无法用文档的编码 ISO-8859-1 写出，"
-                                 "不能写入 XML 文档")
-                      .arg(file.FileName)
-                      .toStdString());
-    }
+    EXPECT_EQ(ErrorMessageOf([&] { file.Save(); }).toStdString(),
+              QStringLiteral("无法保存 %1：名称“配置”无法用文档的编码 ISO-8859-1 写出，"
+                             "不能写入 XML 文档")
+                  .arg(file.FileName)
+                  .toStdString());
     EXPECT_EQ(ReadFile(file.FileName), before);
 }
 
@@ -396,15 +379,10 @@ TEST_F(AlarmDataFileTest, SaveRefusesATextItCouldNotReadBack) {
         file.Load();
         c.Spoil(*file.Items->GetItem(1));
         file.Items->GetItem(0)->Enabled = false;  // a change that alone would be saved
-        try {
-            file.Save();
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.Message.toStdString(),
-                      QStringLiteral("无法保存 %1：第 2 个定时%2")
-                          .arg(file.FileName, QString::fromUtf8(c.Problem))
-                          .toStdString());
-        }
+        EXPECT_EQ(ErrorMessageOf([&] { file.Save(); }).toStdString(),
+                  QStringLiteral("无法保存 %1：第 2 个定时%2")
+                      .arg(file.FileName, QString::fromUtf8(c.Problem))
+                      .toStdString());
         EXPECT_EQ(ReadFile(file.FileName), before);
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AlarmFixtures.h"
+#include "ErrorMessage.h"
 #include "lum/LumXmlFile.h"
 
 using testsupport::ReadFile;
@@ -139,17 +140,10 @@ TEST_P(HostileDoctypeTest, IsRefusedNamingFileAndLine) {
     file.FileName = PathOf("hostile.xml");
     const QByteArray content = QByteArray(GetParam().Content).replace("%1", secret.toUtf8());
     WriteFile(file.FileName, content);
-    try {
-        file.Load();
-        FAIL() << "no error";
-    } catch (const Exception& error) {
-        const std::string message = error.Message.toStdString();
-        EXPECT_TRUE(error.Message.startsWith(
-            QStringLiteral("%1 第 %2 行：").arg(file.FileName).arg(GetParam().Line)))
-            << message;
-        EXPECT_TRUE(error.Message.contains(QString::fromUtf8(GetParam().Reason))) << message;
-        EXPECT_FALSE(error.Message.contains("SECRET")) << message;
-    }
+    const QString message = testsupport::ErrorMessageOf([&] { file.Load(); });
+    testsupport::ExpectFileLineAndReason(message, file.FileName, GetParam().Line,
+                                         GetParam().Reason);
+    EXPECT_FALSE(message.contains("SECRET")) << message.toStdString();
     EXPECT_EQ(file.GetDataCalls, 0);
     EXPECT_FALSE(file.GetRootNode());
     EXPECT_THROW(file.Save(), Exception);
@@ -229,14 +223,9 @@ TEST_F(XmlFileTest, SaveRefusesTextTheLoaderWouldRefuse) {
         const QByteArray before = ReadFile(file.FileName);
         file.Load();
         file.NoteToWrite = c.Text;
-        try {
-            file.Save();
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& error) {
-            EXPECT_TRUE(error.Message.contains("元素“note”的内容")) << error.Message.toStdString();
-            EXPECT_TRUE(error.Message.contains(QString::fromUtf8(c.Fault)))
-                << error.Message.toStdString();
-        }
+        const QString message = testsupport::ErrorMessageOf([&] { file.Save(); });
+        EXPECT_TRUE(message.contains("元素“note”的内容")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Fault))) << message.toStdString();
         EXPECT_EQ(ReadFile(file.FileName), before);
         EXPECT_EQ(file.GetChildValuesStr(file.GetRootNode(), UnicodeString("note")), "old");
     }
