@@ -27,11 +27,26 @@
 #include "app/SkinCtrlDM.h"
 #include "lum/LumAdImage.h"
 #include "lum/LumCheckUpdate.h"
+#include "lum/LumLog.h"
 #include "lum/LumThread.h"
 #include "lum/Lumbase.h"
 #include "platform/SystemBackend.h"
 
 namespace {
+
+// Runs one step of the online extras; a failure ends that step and is logged, never shown.
+template <class Step>
+void LogOnlineFailure(const char* what, Step&& step) {
+    try {
+        step();
+    } catch (const Exception& error) {
+        qCInfo(lum::LogOnline).noquote() << what << "failed:" << error.Message;
+    } catch (const std::exception& error) {
+        qCInfo(lum::LogOnline) << what << "failed:" << error.what();
+    } catch (...) {
+        qCInfo(lum::LogOnline) << what << "failed";
+    }
+}
 
 // A notice about missed alarms lists at most this many; the rest are counted.
 constexpr int MaxListedMissedAlarms = 20;
@@ -432,39 +447,43 @@ void TMainForm::ShowCheckerProblem(const QString& message) {
 
 void TMainForm::AdTimerTimer() {
     const TProductConstants& constants = ProductConstants();
-    if (!FProbe->FProbing) {
+    if (!FProbing) {
         // Set here rather than by the probe, so a tick that comes before the thread runs
         // cannot start a second probe.
-        FProbe->FProbing = true;
-        CreateLumThread([probe = FProbe, site = constants.SiteUrl] { ProbeSite(*probe, site); },
-                        false);
+        FProbing = true;
+        CreateLumThread([link = FProbeLink, self = this, site = constants.SiteUrl] {
+            const bool reachable = ProbeSite(site);
+            link->Post([self, reachable] { self->ProbeDone(reachable); });
+        }, false);
     }
-    if (!FProbe->FSiteReachable) {
+    if (!FSiteReachable) {
         return;
     }
     AdTimer->stop();
-    // Neither is retried in this run; nothing of the online extras is shown as an error.
-    try {
+    // Neither is retried in this run; nothing of the online extras is shown as an error,
+    // only logged.
+    LogOnlineFailure("banner", [this, &constants] {
         LumAdImage1->SetAdUrl(constants.AdConfigUrl);
         LumAdImage1->Execute();
-    } catch (...) {
-    }
-    try {
+    });
+    LogOnlineFailure("update check", [this, &constants] {
         LumCheckUpdate1->ID = constants.CheckUpdateId;
         LumCheckUpdate1->Version = constants.CheckUpdateVersion;
         LumCheckUpdate1->Url = constants.CheckUpdateUrl;
         LumCheckUpdate1->Goto = constants.CheckUpdateGoto;
         LumCheckUpdate1->Execute();  // asks on this thread when the reply is in
-    } catch (...) {
-    }
+    });
 }
 
-void TMainForm::ProbeSite(TProbeFlags& flags, const QString& siteUrl) {
-    flags.FProbing = true;
-    try {
-        flags.FSiteReachable = lum::CheckNetPass(siteUrl);
-    } catch (...) {
-        // A probe that fails in any way is a site not reached; the next tick probes again.
-    }
-    flags.FProbing = false;
+bool TMainForm::ProbeSite(const QString& siteUrl) {
+    // A probe that fails in any way is a site not reached; a later tick probes again.
+    bool reachable = false;
+    LogOnlineFailure("connectivity probe",
+                     [&reachable, &siteUrl] { reachable = lum::CheckNetPass(siteUrl); });
+    return reachable;
+}
+
+void TMainForm::ProbeDone(bool reachable) {
+    FProbing = false;
+    FSiteReachable = FSiteReachable || reachable;
 }

@@ -4,11 +4,11 @@
 // icon, and the checker, which its timer wakes when an alarm falls due (TCheckerClock).
 
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
 
 #include "alarm/Alarm.h"
+#include "lum/LumThread.h"
 
 class QFrame;
 class QPushButton;
@@ -93,13 +93,10 @@ private:
     // Every AdTimer tick: starts a probe unless one runs; once a probe reached the site,
     // stops probing and starts the banner and the update check, once.
     void AdTimerTimer();
-    // What the probe thread reports. Shared with the thread, so that a probe still running
-    // when the window goes away never writes into it.
-    struct TProbeFlags {
-        std::atomic<bool> FProbing{false};
-        std::atomic<bool> FSiteReachable{false};
-    };
-    static void ProbeSite(TProbeFlags& flags, const QString& siteUrl);
+    // Runs on the probe thread: whether the site answers; never throws.
+    static bool ProbeSite(const QString& siteUrl);
+    // The probe's result, posted back to this window's thread.
+    void ProbeDone(bool reachable);
 
     QFrame* bsSkinPanel2 = nullptr;
     QPushButton* btnAbout = nullptr;
@@ -120,7 +117,11 @@ private:
     bool FReloadErrorShown = false;
 
     TAlarm FAlarm;
-    std::shared_ptr<TProbeFlags> FProbe = std::make_shared<TProbeFlags>();
+    // Set when a probe starts, cleared when its result is in: one probe at a time.
+    bool FProbing = false;
+    bool FSiteReachable = false;
+    // The probe thread's way back to this window; it posts nothing once the window is gone.
+    std::shared_ptr<lum::TReceiverLink> FProbeLink = lum::TReceiverLink::Create(this);
 
     QString FAlarmFileName;
     std::function<bool()> FTrayAvailable;

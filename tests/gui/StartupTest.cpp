@@ -84,6 +84,19 @@ TEST(ProductConstants, TheBuiltInSiteLiesUnderTheReservedExampleDomain) {
     EXPECT_TRUE(settings.MailAddress.endsWith(".example"));
 }
 
+TEST(ProductConstants, OnlyARealSiteCountsAsConfigured) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://chengchuan.example/", false}, {"HTTP://Timer.EXAMPLE/base/", false},
+        {"http://127.0.0.1:8080/", true},      {"https://timer.example.com/", true}};
+    for (const auto& [address, configured] : cases) {
+        SCOPED_TRACE(address);
+        TProductSettings settings;
+        settings.SiteUrl = address;
+        EXPECT_EQ(MakeProductConstants(settings).SiteConfigured, configured);
+    }
+    EXPECT_FALSE(MakeProductConstants(TProductSettings()).SiteConfigured);
+}
+
 TEST(ProductConstants, TheSiteAddressFromTheEnvironmentMustBeAbsoluteHttpEndingInSlash) {
     const std::pair<const char*, bool> cases[] = {
         {"http://127.0.0.1:8080/", true}, {"https://timer.example/base/", true},
