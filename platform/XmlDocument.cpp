@@ -101,6 +101,18 @@ void RecordFirstError(void* data, xmlErrorPtr error) {
     }
 }
 
+// Sends libxml2's errors on this thread to a FirstError for as long as it lives; this also
+// keeps them off stderr.
+class ScopedErrorCapture final {
+public:
+    explicit ScopedErrorCapture(FirstError* first) {
+        xmlSetStructuredErrorFunc(first, RecordFirstError);
+    }
+    ~ScopedErrorCapture() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+    ScopedErrorCapture(const ScopedErrorCapture&) = delete;
+    ScopedErrorCapture& operator=(const ScopedErrorCapture&) = delete;
+};
+
 void FreeNode(xmlNode* node) {
     xmlUnlinkNode(node);
     xmlFreeNode(node);
@@ -495,38 +507,33 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
     // No network and no DTD loading: a data file must not make the parser reach outside it.
     // Big lines: errors found after the parse still name a line past 65535.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
-    // The handler is per thread in libxml2; it also keeps the messages off stderr.
     FirstError firstError;
-    xmlSetStructuredErrorFunc(&firstError, RecordFirstError);
+    const ScopedErrorCapture capture(&firstError);
     xmlDoc* parsed = xmlCtxtReadMemory(context.get(), content.constData(), int(content.size()),
                                        nullptr, nullptr, options);
-    const bool wellFormed = parsed && context->wellFormed && !doctype.Refused;
-    if (!wellFormed) {
-        xmlFreeDoc(parsed);
+    if (parsed && context->wellFormed && !doctype.Refused) {
+        xmlFreeDoc(doc_);
+        doc_ = parsed;
+        return;
     }
+    xmlFreeDoc(parsed);
     if (doctype.Refused) {
-        xmlSetStructuredErrorFunc(nullptr, nullptr);
         throw Exception(QStringLiteral("%1 第 %2 行：%3")
                             .arg(nameForErrors, QString::number(doctype.Line), doctype.Reason));
     }
-    if (!wellFormed && firstError.Encoding) {
+    if (firstError.Encoding) {
         const QString encoding = DeclaredEncoding(content);
         firstError.Line = LineOfFirstUndecodableByte(content, encoding);
         firstError.Message =
             QStringLiteral("内容不符合所声明的编码 %1（%2）").arg(encoding, firstError.Message);
     }
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!wellFormed) {
-        const QString reason =
-            firstError.Seen ? firstError.Message : QStringLiteral("不是有效的 XML 文档");
-        // A line 0 would mislead: say none when libxml2 knows none.
-        throw Exception(firstError.Line > 0
-                            ? QStringLiteral("%1 第 %2 行：%3")
-                                  .arg(nameForErrors, QString::number(firstError.Line), reason)
-                            : QStringLiteral("%1：%2").arg(nameForErrors, reason));
-    }
-    xmlFreeDoc(doc_);
-    doc_ = parsed;
+    const QString reason =
+        firstError.Seen ? firstError.Message : QStringLiteral("不是有效的 XML 文档");
+    // A line 0 would mislead: say none when libxml2 knows none.
+    throw Exception(firstError.Line > 0
+                        ? QStringLiteral("%1 第 %2 行：%3")
+                              .arg(nameForErrors, QString::number(firstError.Line), reason)
+                        : QStringLiteral("%1：%2").arg(nameForErrors, reason));
 }
 
 QByteArray XmlDocument::SaveToBytes() const {
