@@ -60,7 +60,7 @@ RequiredField Required(XmlNodePtr alarm, const char* name) {
     constexpr qsizetype shown = 32;
     const QString value = field.Text.size() > shown ? field.Text.left(shown) + u'…' : field.Text;
     throw UnreadableField{
-        QStringLiteral("的“%1”值“%2”无法读取，应为%3").arg(FieldName(name), value, expected),
+        QStringLiteral("的“%1”值“%2”无法读取，应为 %3").arg(FieldName(name), value, expected),
         field.Line};
 }
 
@@ -76,7 +76,7 @@ bool RequiredBool(XmlNodePtr alarm, const char* name) {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok) {
-        RaiseUnconvertible(name, field, QStringLiteral(" true 或 false"));
+        RaiseUnconvertible(name, field, QStringLiteral("true 或 false"));
     }
     return number != 0;
 }
@@ -86,7 +86,7 @@ std::int16_t RequiredInt16(XmlNodePtr alarm, const char* name) {
     bool ok = false;
     const short number = field.Text.trimmed().toShort(&ok);
     if (!ok) {
-        RaiseUnconvertible(name, field, QStringLiteral(" -32768 到 32767 之间的整数"));
+        RaiseUnconvertible(name, field, QStringLiteral("-32768 到 32767 之间的整数"));
     }
     return number;
 }
