@@ -72,7 +72,7 @@ start_copy_at_barrier() {
         read -r _ <"$work/barrier"
         exec "$app/chengchuan-timer" "$@"
     ) >"$log" 2>&1 &
-    copies+=($!)
+    copies+=("$!")
 }
 
 # Waits up to 15 s for one copy of the pair to end, then checks that it ended by itself,
@@ -120,7 +120,8 @@ started=$SECONDS
 alarm_rounds=0
 for round in $(seq "$rounds"); do
     tag=""
-    if [ $((round % 4)) -eq 0 ]; then
+    # Rounds 3, 8, 13 and 18: clean or not, with or without a hidden start.
+    if [ $((round % 5)) -eq 3 ]; then
         tag="round$round"
         alarm_rounds=$((alarm_rounds + 1))
     fi
