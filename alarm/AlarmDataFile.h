@@ -52,8 +52,9 @@ public:
     void GetData() override;
     void SetData() override;
     // Reads the alarm elements from FirstNode to its last sibling into Items. An element
-    // that cannot be read stops the reading with "读取定时列表出错 - N" (N its 1-based
-    // position); the alarms before it stay in Items.
+    // that cannot be read stops the reading with an error that begins "读取定时列表出错 - N"
+    // (N its 1-based position) and goes on to name the field, the file and the line; the
+    // alarms before it stay in Items.
     void ReadAlarms(XmlNodePtr FirstNode);
 
     std::unique_ptr<lum::TItems<TAlarmData>> Items;
