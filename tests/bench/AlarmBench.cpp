@@ -10,6 +10,7 @@
 #include "AlarmFixtures.h"
 #include "FakeBackend.h"
 #include "alarm/Alarm.h"
+#include "alarm/AlarmFileChange.h"
 #include "platform/DateTimeText.h"
 
 using namespace testsupport;
@@ -88,6 +89,20 @@ void AlarmFileSave(benchmark::State& state) {
     }
 }
 BENCHMARK(AlarmFileSave)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The save every writer makes now: lock, read the file afresh, switch one alarm, replace the
+// file only over what was read.
+void AlarmFileChange(benchmark::State& state) {
+    BenchFile file(int(state.range(0)));
+    bool enabled = false;
+    for (auto _ : state) {
+        ChangeAlarmFile(file.path, [enabled](lum::TItems<TAlarmData>& items) {
+            items.GetItem(items.GetCount() / 2)->Enabled = enabled;
+        });
+        enabled = !enabled;
+    }
+}
+BENCHMARK(AlarmFileChange)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void AlarmFileSetData(benchmark::State& state) {
     LoadedBenchFile loaded(int(state.range(0)));
