@@ -77,14 +77,11 @@ int main(int argc, char* argv[]) {
     ProductConstants();  // built, and a bad site address reported, before any window exists
     TSkinCtrlModule SkinCtrlModule(application);
 
-    try {
-        const int exitCode = RunProgram(application, startHidden, instance);
+    // An error that ends the program (the alarm file does not read at start) is shown first.
+    int exitCode = 1;
+    RunShowingErrors([&] {
+        exitCode = RunProgram(application, startHidden, instance);
         WaitForBackgroundThreads();
-        return exitCode;
-    } catch (const Exception& error) {
-        ShowError(error.Message);
-    } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
-    }
-    return 1;
+    });
+    return exitCode;
 }
