@@ -49,6 +49,12 @@ TAlarm::TAlarm() : DataFile(std::make_unique<TAlarmDataFile>()) {}
 TAlarm::~TAlarm() = default;
 
 void TAlarm::LoadAlarms() {
+    if (Busy) {
+        // A pass is running further up the stack (its reminder box is open) and holds the
+        // list: the reload waits for the pass to end.
+        FReloadPending = true;
+        return;
+    }
     auto fresh = std::make_unique<TAlarmDataFile>();
     fresh->FileName = DataFile->FileName;
     FReloadPending = true;

@@ -29,7 +29,8 @@ public:
 
     // Reads the alarm file afresh. The new list replaces the one in use only when the whole
     // file read; otherwise the error propagates, the last list keeps being checked and
-    // ReloadPending() stays true until a later LoadAlarms succeeds.
+    // ReloadPending() stays true until a later LoadAlarms succeeds. During a pass (Busy) the
+    // list is kept and the reload left pending.
     void LoadAlarms();
     bool ReloadPending() const { return FReloadPending; }
     // Whether the file on disk differs from what the last successful LoadAlarms read.

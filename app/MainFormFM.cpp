@@ -325,7 +325,8 @@ void TMainForm::tmrGetTimeTimer() {
     }
     RunShowingErrors([this] {
         FAlarm.Check();
-        if (FAlarm.Changed) {
+        // After firing, and after a reload that had to wait for the pass to end.
+        if (FAlarm.Changed || FAlarm.ReloadPending()) {
             ReloadShowingFailureOnce();
         }
     });

@@ -126,6 +126,25 @@ TEST_F(CheckerFixture, AReminderHeldOpenAcrossAnotherAlarmFiresNothingLateAndRep
     EXPECT_TRUE(onDisk[1].Enabled);
 }
 
+TEST_F(CheckerFixture, AReloadAskedForWhileAReminderIsOpenWaitsForThePassToEnd) {
+    TAlarmData asking = Opening("12:30:00", "first");
+    asking.EnabledHint = true;
+    Load({asking, Opening("12:30:00", "second")});
+    // Another program adds an alarm, and the window asks for a reload, while the box is open.
+    fake->WhileBoxOpen = [this](const FakeBackend::Box&) {
+        Write({Opening("12:30:00", "first"), Opening("12:30:00", "second"),
+               Opening("12:45:00", "added")});
+        checker.LoadAlarms();
+    };
+    TickAt(QTime(12, 30, 0));
+    EXPECT_EQ(OpenedPaths(*fake), QStringList({"first", "second"}));
+    EXPECT_TRUE(checker.ReloadPending());
+    checker.LoadAlarms();
+    EXPECT_FALSE(checker.ReloadPending());
+    ASSERT_EQ(checker.DataFile->Items->GetCount(), 3);
+    EXPECT_EQ(checker.DataFile->Items->GetItem(2)->Path, "added");
+}
+
 TEST_F(CheckerFixture, AFailedReloadKeepsTheLastListFiringUntilAReadSucceeds) {
     Load({Opening("12:30:00", "old"), Opening("12:40:00", "old later")});
     WriteFile(FileName(), "<Root><闹铃列表><闹铃>");  // an editor still writing
