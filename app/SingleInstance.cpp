@@ -12,7 +12,7 @@
 
 namespace {
 
-// How long a second start keeps knocking: the winner may have the lock but not yet listen.
+// How long a second start keeps trying to reach the program that holds the lock.
 constexpr int ContactTimeoutMSecs = 5000;
 constexpr int ContactRetryMSecs = 50;
 const QByteArray ShowRequest = QByteArrayLiteral("show\n");
@@ -68,19 +68,31 @@ QString TSingleInstance::UserLockFolder() {
 
 bool TSingleInstance::Claim(bool showWindow) {
     QDir().mkpath(QFileInfo(FLock.fileName()).absolutePath());
-    if (FLock.tryLock(0)) {
-        Listen();
-        return true;
+    const QDeadlineTimer deadline(ContactTimeoutMSecs);
+    for (;;) {
+        if (FLock.tryLock(0)) {
+            Listen();
+            return true;
+        }
+        if (FLock.error() != QLockFile::LockFailedError) {
+            ShowError(QStringLiteral("无法建立锁文件 %1（%2），程序没有启动：定时列表 %3 "
+                                     "只能由一个程序检查，否则每个定时会执行两次。")
+                          .arg(QDir::toNativeSeparators(FLock.fileName()),
+                               LockErrorText(FLock.error()),
+                               QDir::toNativeSeparators(FAlarmFilePath)));
+            return false;
+        }
+        // A live program holds the lock. It may not listen yet, having just won, or no
+        // longer, while it ends; in the second case the lock comes free on the next turn.
+        if (ContactRunningInstance(showWindow)) {
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            qWarning("The running program does not answer on %s", qPrintable(FServerName));
+            return false;
+        }
+        QThread::msleep(ContactRetryMSecs);
     }
-    if (FLock.error() == QLockFile::LockFailedError) {
-        ContactRunningInstance(showWindow);
-    } else {
-        ShowError(QStringLiteral("无法建立锁文件 %1（%2），程序没有启动：定时列表 %3 "
-                                 "只能由一个程序检查，否则每个定时会执行两次。")
-                      .arg(QDir::toNativeSeparators(FLock.fileName()), LockErrorText(FLock.error()),
-                           QDir::toNativeSeparators(FAlarmFilePath)));
-    }
-    return false;
 }
 
 void TSingleInstance::Listen() {
@@ -93,26 +105,18 @@ void TSingleInstance::Listen() {
     }
 }
 
-void TSingleInstance::ContactRunningInstance(bool showWindow) const {
-    if (!showWindow) {
-        return;  // a hidden start has nothing to ask of the running program
-    }
-    const QDeadlineTimer deadline(ContactTimeoutMSecs);
+bool TSingleInstance::ContactRunningInstance(bool showWindow) const {
     QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(FServerName);
-        if (socket.waitForConnected(ContactTimeoutMSecs / 10)) {
-            break;
-        }
-        if (deadline.hasExpired()) {
-            qWarning("The running program does not answer on %s", qPrintable(FServerName));
-            return;
-        }
-        QThread::msleep(ContactRetryMSecs);
+    socket.connectToServer(FServerName);
+    if (!socket.waitForConnected(ContactRetryMSecs)) {
+        return false;
     }
-    socket.write(ShowRequest);
-    socket.waitForBytesWritten(ContactTimeoutMSecs);
+    if (showWindow) {
+        socket.write(ShowRequest);
+        socket.waitForBytesWritten(ContactTimeoutMSecs);
+    }
     socket.disconnectFromServer();
+    return true;
 }
 
 void TSingleInstance::ReadRequest() {

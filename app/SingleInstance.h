@@ -25,7 +25,8 @@ public:
 
     // Becomes the running instance and returns true, unless another live program holds the
     // lock: that one is then asked to bring its window forward when showWindow is set, and
-    // false is returned. A lock left by a program that died is taken over. A lock that cannot
+    // false is returned. A lock left by a program that died is taken over, and so is one
+    // that its owner gives up while this start waits for it to answer. A lock that cannot
     // be made at all is reported in the error box and counts as lost, since running
     // unguarded could fire alarms twice.
     bool Claim(bool showWindow);
@@ -39,7 +40,7 @@ Q_SIGNALS:
 
 private:
     void Listen();
-    void ContactRunningInstance(bool showWindow) const;
+    bool ContactRunningInstance(bool showWindow) const;
     void ReadRequest();
 
     QString FAlarmFilePath;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -85,9 +89,10 @@ TEST(ProductConstants, TheBuiltInSiteLiesUnderTheReservedExampleDomain) {
 }
 
 TEST(ProductConstants, OnlyARealSiteCountsAsConfigured) {
-    const std::pair<const char*, bool> cases[] = {
-        {"http://chengchuan.example/", false}, {"HTTP://Timer.EXAMPLE/base/", false},
-        {"http://127.0.0.1:8080/", true},      {"https://timer.example.com/", true}};
+    const std::pair<const char*, bool> cases[] = {{"http://chengchuan.example/", false},
+                                                  {"HTTP://Timer.EXAMPLE/base/", false},
+                                                  {"http://127.0.0.1:8080/", true},
+                                                  {"https://timer.example.com/", true}};
     for (const auto& [address, configured] : cases) {
         SCOPED_TRACE(address);
         TProductSettings settings;
@@ -178,6 +183,25 @@ TEST_F(SingleInstanceFixture, TheLockIsFreeOnceItsOwnerHasEnded) {
     EXPECT_TRUE(next.Claim(false));
 }
 
+TEST_F(SingleInstanceFixture, AStartWhileTheOwnerEndsRunsOnceTheLockIsFree) {
+    TSingleInstance next(AlarmFile("a"), LockFolder());
+    QDir().mkpath(LockFolder());
+    // An owner that has closed its socket and is about to give up its lock.
+    QLockFile ending(next.LockFilePath());
+    ASSERT_TRUE(ending.tryLock(0));
+    std::thread owner([&ending] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ending.unlock();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    const bool claimed = next.Claim(true);
+    owner.join();
+    EXPECT_TRUE(claimed);
+    EXPECT_GE(waited.elapsed(), 250);
+    EXPECT_LT(waited.elapsed(), 4000);  // not the whole wait for an answer
+}
+
 // The id of a process that has just ended.
 qint64 DeadProcessId() {
     QProcess process;
@@ -242,7 +266,12 @@ TEST_F(SingleInstanceFixture, ALockIsTakenOverOnlyWhenItsOwnerHasGoneWhateverIts
         LeaveLockFile(next.LockFilePath(),
                       c.OwnerAlive ? QCoreApplication::applicationPid() : DeadProcessId(),
                       c.AgeDays);
-        LeaveSocketFile(next.ServerName());
+        QLocalServer liveOwnersSocket;
+        if (c.OwnerAlive) {
+            ASSERT_TRUE(liveOwnersSocket.listen(next.ServerName()));
+        } else {
+            LeaveSocketFile(next.ServerName());
+        }
 
         EXPECT_EQ(next.Claim(false), !c.OwnerAlive);
         EXPECT_TRUE(QFileInfo::exists(next.LockFilePath()));
