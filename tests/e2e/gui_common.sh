@@ -21,7 +21,7 @@ trap cleanup EXIT
 export HOME=$work/home
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 export XDG_RUNTIME_DIR=$work/runtime
-export TMPDIR=$work  # the single-instance socket goes there
+export TMPDIR=$work  # temporary files; the single-instance lock and socket go in XDG_RUNTIME_DIR
 export LC_ALL=C LANG=C QT_QPA_PLATFORM=xcb
 # The program probes its service site: never the built-in address from a test.
 export CHENGCHUAN_SITE_URL=${CHENGCHUAN_SITE_URL:-http://127.0.0.1:9/}

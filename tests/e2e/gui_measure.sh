@@ -36,8 +36,22 @@ window_shown() {
     id=$(xwininfo -root -tree | awk '/\("chengchuan-timer" "chengchuan-timer"\) +532x323/ {print $1; exit}')
     [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable'
 }
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / hz)}' "/proc/$1/stat"; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+# Per thread, "TID voluntary-switches cpu-nanoseconds"; threads that end between two readings
+# keep what they had, threads that begin count from zero.
+threads() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s %s\n' "${task##*/}" \
+            "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status" 2>/dev/null || echo 0)" \
+            "$(awk '{print $1}' "$task/schedstat" 2>/dev/null || echo 0)"
+    done
+}
+# Wake-ups and CPU milliseconds between two readings of threads().
+difference() {
+    awk 'NR == FNR {w[$1] = $2; c[$1] = $3; next}
+         {dw += $2 - w[$1]; dc += $3 - c[$1]}
+         END {printf "%d wake-ups, %.1f ms CPU", dw, dc / 1e6}' "$1" "$2"
+}
 
 started=$(date +%s%N)
 start_program
@@ -56,16 +70,18 @@ fi
 sleep 3
 echo "resident memory after start: $(awk '/VmRSS/ {print $2, $3}' "/proc/$program_pid/status")"
 
-ours_cpu=$(cpu_ms "$program_pid") ours_wake=$(wakeups "$program_pid")
-[ -n "$other_pid" ] && other_cpu=$(cpu_ms "$other_pid") other_wake=$(wakeups "$other_pid")
+threads "$program_pid" >"$work/ours.before"
+[ -n "$other_pid" ] && threads "$other_pid" >"$work/other.before"
 sleep "$idle_seconds"
-echo "idle for ${idle_seconds} s: $(( $(wakeups "$program_pid") - ours_wake )) wake-ups, $(( $(cpu_ms "$program_pid") - ours_cpu )) ms CPU"
+threads "$program_pid" >"$work/ours.after"
+echo "idle for ${idle_seconds} s: $(difference "$work/ours.before" "$work/ours.after")"
 if [ -n "$other_pid" ]; then
-    echo "KShutdown idle for ${idle_seconds} s: $(( $(wakeups "$other_pid") - other_wake )) wake-ups, $(( $(cpu_ms "$other_pid") - other_cpu )) ms CPU"
+    threads "$other_pid" >"$work/other.after"
+    echo "KShutdown idle for ${idle_seconds} s: $(difference "$work/other.before" "$work/other.after")"
     kill "$other_pid"
 fi
 
-until [ "$(wc -l <"$work/fired" 2>/dev/null || echo 0)" -ge 3 ]; do
+until [ -f "$work/fired" ] && [ "$(wc -l <"$work/fired")" -ge 3 ]; do
     kill -0 "$program_pid" 2>/dev/null || { echo "the program ended"; exit 1; }
     sleep 1
 done
