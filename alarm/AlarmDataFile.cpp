@@ -91,25 +91,6 @@ std::int16_t RequiredInt16(XmlNodePtr alarm, const char* name) {
     return number;
 }
 
-// Raises, before the document is touched, for an alarm text that the loader would refuse
-// to read back; the flags and numbers are always fine.
-void RequireStorableTexts(const lum::TItems<TAlarmData>& items, const QString& fileName) {
-    for (int i = 0; i < items.GetCount(); ++i) {
-        const TAlarmData& alarm = *items.GetItem(i);
-        const std::pair<const char*, const UnicodeString*> texts[] = {
-            {kDate, &alarm.Date},  {kTime, &alarm.Time},         {kInterval, &alarm.Interval},
-            {kPath, &alarm.Path},  {kHintText, &alarm.HintText}, {kMusic, &alarm.Music},
-            {kImage, &alarm.Image}};
-        for (const auto& [name, text] : texts) {
-            const QString fault = platform::XmlTextFault(*text);
-            if (!fault.isEmpty()) {
-                throw Exception(QStringLiteral("无法保存 %1：第 %2 个定时的“%3”%4")
-                                    .arg(fileName, QString::number(i + 1), FieldName(name), fault));
-            }
-        }
-    }
-}
-
 QString BoolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -180,9 +161,11 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
 }
 
 void TAlarmDataFile::SetData() {
-    RequireStorableTexts(*Items, FileName);
-    // The document refuses what it could not write in a form that reads back, such as a
-    // name that the file's encoding cannot hold: say which file could not be saved.
+    // The document refuses what it could not write in a form that reads back: a text too
+    // long or with a character XML forbids, a name the file's encoding cannot hold. Say
+    // which file could not be saved and, for a text, which alarm and field. Only the texts
+    // that changed are checked, so an unchanged list costs nothing more.
+    int position = 0;  // of the alarm being written
     try {
         XmlNodePtr root = GetRootNode();
         if (!root) {
@@ -202,6 +185,7 @@ void TAlarmDataFile::SetData() {
             kInterval, kPath, kEnabledHint, kHintText,   kMusic,  kImage};
         std::vector<XmlNodePtr> nodes = list.ResetChildElements(kAlarm, Items->GetCount());
         for (int i = 0; i < Items->GetCount(); ++i) {
+            position = i + 1;
             const TAlarmData& alarm = *Items->GetItem(i);
             const QString texts[] = {BoolText(alarm.Enabled),
                                      alarm.Date,
@@ -217,6 +201,10 @@ void TAlarmDataFile::SetData() {
                                      alarm.Image};
             nodes[size_t(i)].SetChildElements(fieldNames, texts);
         }
+    } catch (const platform::XmlTextError& error) {
+        throw Exception(
+            QStringLiteral("无法保存 %1：第 %2 个定时的“%3”%4")
+                .arg(FileName, QString::number(position), error.ElementName, error.Fault));
     } catch (const Exception& error) {
         throw Exception(QStringLiteral("无法保存 %1：%2").arg(FileName, error.Message));
     }

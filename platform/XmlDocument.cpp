@@ -54,6 +54,11 @@ QString XmlTextFault(const QString& text) {
     return {};
 }
 
+XmlTextError::XmlTextError(QString elementName, QString fault)
+    : Exception(QStringLiteral("元素“%1”的内容%2，不能写入 XML 文档").arg(elementName, fault)),
+      ElementName(std::move(elementName)),
+      Fault(std::move(fault)) {}
+
 namespace {
 
 const xmlChar* AsXml(const char* text) {
@@ -119,16 +124,19 @@ void FreeNode(xmlNode* node) {
 }
 
 // Raised before a text goes into the document that the loader would refuse to read back.
-// `owner` names where the text goes, such as 元素“文本”的内容.
-void RequireStorable(const QString& owner, const QString& text) {
-    const QString fault = XmlTextFault(text);
+void RequireStorableContent(const xmlChar* elementName, const QString& text) {
+    QString fault = XmlTextFault(text);
     if (!fault.isEmpty()) {
-        throw Exception(QStringLiteral("%1%2，不能写入 XML 文档").arg(owner, fault));
+        throw XmlTextError(FromXml(elementName), std::move(fault));
     }
 }
 
-void RequireStorableContent(const xmlChar* elementName, const QString& text) {
-    RequireStorable(QStringLiteral("元素“%1”的内容").arg(FromXml(elementName)), text);
+void RequireStorableValue(const char* attributeName, const QString& value) {
+    const QString fault = XmlTextFault(value);
+    if (!fault.isEmpty()) {
+        throw Exception(QStringLiteral("属性“%1”的值%2，不能写入 XML 文档")
+                            .arg(QString::fromUtf8(attributeName), fault));
+    }
 }
 
 bool IsUnicodeEncoding(const char* encoding) {
@@ -380,7 +388,7 @@ XmlNode XmlNode::AddChild(const char* utf8Name, const QString& text) {
 
 void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
     RequireWritableName(node_->doc, utf8Name);
-    RequireStorable(QStringLiteral("属性“%1”的值").arg(QString::fromUtf8(utf8Name)), value);
+    RequireStorableValue(utf8Name, value);
     xmlSetProp(node_, AsXml(utf8Name), AsXml(ToXml(value)));
 }
 

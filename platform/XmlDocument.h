@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/BaseTypes.h"
+
 struct _xmlNode;
 struct _xmlDoc;
 
@@ -23,6 +25,15 @@ inline constexpr qsizetype kMaxXmlTextBytes = 10'000'000;
 // Why `text` cannot be written as XML text that reads back the same (longer than
 // kMaxXmlTextBytes, or holding a character XML 1.0 does not allow); empty when it can.
 QString XmlTextFault(const QString& text);
+
+// Raised by the setters below instead of storing an element's text that XmlTextFault finds
+// fault with; it carries the parts, so that a caller can say which record the text was for.
+class XmlTextError final : public Exception {
+public:
+    XmlTextError(QString elementName, QString fault);
+    QString ElementName;
+    QString Fault;
+};
 
 // A non-owning handle to one element of an XmlDocument; valid while the element is.
 class XmlNode final {
@@ -50,9 +61,10 @@ public:
     // The text of the first child element of that name; empty when there is none or its
     // text is empty. Never creates the child.
     QString ChildValue(const char* utf8Name) const;
-    // The setters below raise Exception instead of storing a text that XmlTextFault finds
-    // fault with, or a name that the document's encoding cannot write or that is too long
-    // to read back (SetChildElements may have stored the fields before it by then).
+    // The setters below raise XmlTextError instead of storing a text that XmlTextFault
+    // finds fault with (Exception for an attribute's value), and Exception for a name that
+    // the document's encoding cannot write or that is too long to read back.
+    // SetChildElements may have stored the texts before the one at fault.
     // Sets the text of the first child of that name, appending the child when it is missing.
     void SetChildValue(const char* utf8Name, const QString& text);
     // Appends a new child element, with the text when one is given.

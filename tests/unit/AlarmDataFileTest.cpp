@@ -355,20 +355,30 @@ TEST_F(AlarmDataFileTest, SaveRefusesAnEncodingThatCannotWriteTheNames) {
 TEST_F(AlarmDataFileTest, SaveRefusesATextItCouldNotReadBack) {
     struct Case {
         const char* Name;
+        int Position;  // 2 changes an alarm read from the file, 3 adds one
         void (*Spoil)(TAlarmData&);
         const char* Problem;
     };
     const Case cases[] = {
-        {"HintTextOverTheLimit",
+        {"HintTextOverTheLimit", 2,
          [](TAlarmData& alarm) {
              // 3 bytes a character in UTF-8, which is what the loader counts.
              alarm.HintText = QString(platform::kMaxXmlTextBytes / 3, u'中') + "ab";
          },
          "的“文本”长 10000001 字节，超过本程序能读回的上限 10000000 字节"},
-        {"PathWithAControlCharacter",
+        {"AddedWithHintTextOverTheLimit", 3,
+         [](TAlarmData& alarm) {
+             alarm.HintText = QString(platform::kMaxXmlTextBytes / 3, u'中') + "ab";
+         },
+         "的“文本”长 10000001 字节，超过本程序能读回的上限 10000000 字节"},
+        {"PathWithAControlCharacter", 2,
          [](TAlarmData& alarm) { alarm.Path = QStringLiteral("/bin/响铃") + QChar(0x1B); },
          "的“地址”含有 XML 文件不能保存的字符 U+001B"},
-        {"ImageWithANonCharacter", [](TAlarmData& alarm) { alarm.Image = QString(QChar(0xFFFF)); },
+        {"AddedWithADateHoldingAControlCharacter", 3,
+         [](TAlarmData& alarm) { alarm.Date = QStringLiteral("2026/5/3") + QChar(0x1); },
+         "的“日期”含有 XML 文件不能保存的字符 U+0001"},
+        {"ImageWithANonCharacter", 2,
+         [](TAlarmData& alarm) { alarm.Image = QString(QChar(0xFFFF)); },
          "的“图像”含有 XML 文件不能保存的字符 U+FFFF"},
     };
     for (const Case& c : cases) {
@@ -377,11 +387,14 @@ TEST_F(AlarmDataFileTest, SaveRefusesATextItCouldNotReadBack) {
                               AlarmElement(MakeAlarm("2026/5/2", "11:00:00"))}));
         const QByteArray before = ReadFile(file.FileName);
         file.Load();
-        c.Spoil(*file.Items->GetItem(1));
+        if (c.Position == 3) {
+            file.Items->Add(new TAlarmData(MakeAlarm("2026/5/3", "12:00:00")));
+        }
+        c.Spoil(*file.Items->GetItem(c.Position - 1));
         file.Items->GetItem(0)->Enabled = false;  // a change that alone would be saved
         EXPECT_EQ(ErrorMessageOf([&] { file.Save(); }).toStdString(),
-                  QStringLiteral("无法保存 %1：第 2 个定时%2")
-                      .arg(file.FileName, QString::fromUtf8(c.Problem))
+                  QStringLiteral("无法保存 %1：第 %2 个定时%3")
+                      .arg(file.FileName, QString::number(c.Position), QString::fromUtf8(c.Problem))
                       .toStdString());
         EXPECT_EQ(ReadFile(file.FileName), before);
     }
