@@ -1,6 +1,10 @@
 #!/usr/bin/python3
-"""The checker wakes at once when the computer resumes: logind's PrepareForSleep(false) on a
-private system bus (python3-dbusmock's logind template), never the machine's own."""
+"""The checker and logind, on a private system bus (python3-dbusmock's logind template), never
+the machine's own: it wakes at once when the computer resumes (PrepareForSleep(false)), and a
+power-off that logind refuses is reported with logind's reason while the alarm is still
+switched off and saved."""
+
+import os
 
 import subprocess
 import sys
@@ -11,6 +15,7 @@ import dbus
 import dbusmock
 
 PROBE = sys.argv.pop(1)
+CHECKER = sys.argv.pop(1)
 MANAGER = "org.freedesktop.login1.Manager"
 
 
@@ -54,6 +59,23 @@ class Resume(dbusmock.DBusTestCase):
     def test_going_to_sleep_does_not_check(self):
         self.emit(True)
         self.assertFalse(self.checked_within(0.7))
+
+    def test_a_refused_power_off_is_reported_with_loginds_reason(self):
+        self.mock.AddMethod(MANAGER, "PowerOff", "b", "",
+                            'raise dbus.exceptions.DBusException("Access denied by policy 澄川", '
+                            'name="org.freedesktop.DBus.Error.AccessDenied")')
+        environment = dict(os.environ, CHENGCHUAN_MOCK_SYSTEM_BUS="1")
+        result = subprocess.run([CHECKER], env=environment, capture_output=True, text=True,
+                                timeout=30)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        notices = [line for line in lines if line.startswith("notice: ")]
+        self.assertEqual(len(notices), 1, lines)
+        self.assertIn("Access denied by policy 澄川", notices[0])
+        self.assertIn("12:30:00", notices[0])
+        self.assertIn("enabled: false", lines)
+        calls = [str(call[1]) for call in self.mock.GetCalls()]
+        self.assertEqual(calls.count("PowerOff"), 1, calls)
 
 
 if __name__ == "__main__":
