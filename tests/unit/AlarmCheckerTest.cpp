@@ -1,61 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include "AlarmFixtures.h"
-#include "FakeBackend.h"
-#include "alarm/Alarm.h"
+#include "CheckerFixture.h"
 #include "lum/Lumbase.h"
-#include "platform/DateTimeText.h"
 
 using namespace testsupport;
 using platform::PowerAction;
 
 namespace {
 
-const QDate Today(2026, 12, 12);
-
-class AlarmCheckerTest : public ::testing::Test {
-protected:
-    AlarmCheckerTest() {
-        platform::SetShortDateFormat("yyyy/M/d");
-        checker.DataFile->FileName = dir.filePath("AlarmData.xml");
-        checker.OnError = [this](const QString& message) { errors << message; };
-    }
-    ~AlarmCheckerTest() override { platform::SetShortDateFormat(QString()); }
-
-    void Load(const QList<TAlarmData>& alarms) {
-        QStringList elements;
-        for (const TAlarmData& alarm : alarms) {
-            elements << AlarmElement(alarm);
-        }
-        WriteFile(checker.DataFile->FileName, AlarmFileBytes(elements));
-        checker.LoadAlarms();
-    }
-    void TickAt(QTime time) {
-        fake->Now = QDateTime(Today, time);
-        ASSERT_FALSE(checker.Busy);
-        checker.Check();
-        EXPECT_FALSE(checker.Busy);
-    }
-    // The alarms as the file on disk now holds them.
-    QList<TAlarmData> OnDisk() const {
-        TAlarmDataFile file;
-        file.FileName = checker.DataFile->FileName;
-        file.Load();
-        QList<TAlarmData> alarms;
-        for (int i = 0; i < file.Items->GetCount(); ++i) {
-            alarms << *file.Items->GetItem(i);
-        }
-        return alarms;
-    }
-
-    ScopedFakeBackend fake;
-    QTemporaryDir dir;
-    TAlarm checker;
-    QStringList errors;
-};
+using AlarmCheckerTest = CheckerFixture;
 
 TEST_F(AlarmCheckerTest, TwoTicksInTheDueSecondFireOnce) {
     Load({MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "起床")});
