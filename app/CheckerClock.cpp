@@ -12,6 +12,10 @@ namespace {
 // second, early enough that an alarm's action starts at once.
 constexpr qint64 WakeOffsetMSecs = 2;
 constexpr qint64 RetryMSecs = 1000;
+// A long sleep can end several milliseconds late (an idle processor, or a virtual machine's,
+// is slow to wake), a short one hardly ever: a due alarm is approached by a first wake this
+// long before it, which finds itself early and sleeps the short rest.
+constexpr qint64 ApproachMSecs = 50;
 
 QDateTime StartOfSecond(const QDateTime& moment) {
     return moment.addMSecs(-moment.time().msec());
@@ -34,7 +38,11 @@ QDateTime NextWakeSecond(const QDateTime& now, const std::optional<QDateTime>& n
 
 qint64 MSecsToNextWake(const QDateTime& now, const std::optional<QDateTime>& nextDue,
                        bool retrying) {
-    qint64 sleep = now.msecsTo(NextWakeSecond(now, nextDue)) + WakeOffsetMSecs;
+    const QDateTime wake = NextWakeSecond(now, nextDue);
+    qint64 sleep = now.msecsTo(wake) + WakeOffsetMSecs;
+    if (nextDue && wake == StartOfSecond(*nextDue) && sleep > 2 * ApproachMSecs) {
+        sleep -= ApproachMSecs;
+    }
     if (retrying) {
         sleep = std::min(sleep, RetryMSecs);
     }

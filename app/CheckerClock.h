@@ -3,8 +3,9 @@
 // When the checker timer wakes. Instead of ticking for ever, it sleeps until the start of the
 // second in which the next alarm is due (a few milliseconds into it), and otherwise only for
 // the tray hint's next minute; while a reload of the alarm file that failed is retried, every
-// second. A wake that the system's clock makes early goes back to sleep; a clock set or a
-// resume from sleep wakes it at once.
+// second. A wake that comes early (on purpose, shortly before a due alarm, or because the
+// wall clock runs behind the timer) sleeps the rest; a clock set or a resume from sleep wakes
+// it at once.
 
 #include <QDateTime>
 #include <QObject>
@@ -39,8 +40,8 @@ public:
     void Plan();
     // Wakes at once (after a clock change, a resume, a pass that ran into later seconds).
     void WakeNow();
-    // True when the timer fired just before the second it was planned for, which happens
-    // when the wall clock runs slightly behind the timer's own: sleep the rest and no pass.
+    // True when the timer fired within a second before the second it was planned for: sleep
+    // the rest, and no pass.
     bool WokeEarly() const;
     // Also wake at once when the system clock is set or the computer resumes.
     void ListenToSystem();

@@ -313,7 +313,6 @@ void TMainForm::tmrGetTimeTimer() {
         FCheckerClock->Plan();
         return;
     }
-    trycn1MouseMove();
     if (FAlarm.Busy) {
         // The previous pass's reminder box is still open further up the stack; that pass
         // plans the next wake when it ends.
@@ -330,6 +329,8 @@ void TMainForm::tmrGetTimeTimer() {
             ReloadShowingFailureOnce();
         }
     });
+    // After the pass, so that nothing delays an alarm's action.
+    trycn1MouseMove();
     FListModel->SetNow(platform::Backend().CurrentDateTime());
     TLumDateTime now;
     now = TDateTime::FromQDateTime(platform::Backend().CurrentDateTime());

@@ -6,9 +6,18 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -36,17 +45,50 @@ SystemResult CallLogind(const QString& method, const QVariantList& arguments) {
     return Failed(reason);
 }
 
+// Started with posix_spawn, which does not copy the program's memory as fork does: the
+// program starts within a millisecond or two of the alarm's second. It runs in a session of
+// its own; a thread of ours waits for its end, so it never lingers as a zombie.
 SystemResult StartProgram(const QFileInfo& program, const QString& parameters,
                           const QString& directory) {
-    QProcess process;
-    process.setProgram(program.absoluteFilePath());
-    process.setArguments(QProcess::splitCommand(parameters));
-    process.setWorkingDirectory(directory);
-    if (process.startDetached()) {
-        return Succeeded();
+    const QByteArray path = QFile::encodeName(program.absoluteFilePath());
+    std::vector<QByteArray> arguments{path};
+    for (const QString& argument : QProcess::splitCommand(parameters)) {
+        arguments.push_back(QFile::encodeName(argument));
     }
-    return Failed(
-        QStringLiteral("无法启动“%1”：%2").arg(program.absoluteFilePath(), process.errorString()));
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // No blocked signals, and SIGPIPE back to its default, as a program started from a shell.
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(directory);
+    if (!directory.isEmpty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    }
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(),
+                                    environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        return Failed(QStringLiteral("无法启动“%1”：%2")
+                          .arg(program.absoluteFilePath(),
+                               QString::fromLocal8Bit(std::strerror(error))));
+    }
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return Succeeded();
 }
 
 }  // namespace

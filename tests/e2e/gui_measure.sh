@@ -22,7 +22,8 @@ next_year=$(date -d '+1 year' '+%Y')
     done
     # Three alarms a little over the idle time away, each starting a script that notes when.
     script=$work/fired.sh
-    printf '#!/bin/sh\ndate +%%s.%%N >> %s/fired\n' "$work" >"$script"
+    # bash's own clock: no further process between the script's start and its reading.
+    printf '#!/bin/bash\necho "$EPOCHREALTIME" >> %s/fired\n' "$work" >"$script"
     chmod +x "$script"
     first=$(( $(date +%s) + idle_seconds + 15 ))
     for k in 0 1 2; do

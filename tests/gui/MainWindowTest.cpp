@@ -116,9 +116,14 @@ TEST(MainWindow, TheCheckerTimerSleepsUntilTheNextDueAlarmOrMinute) {
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(timer->isSingleShot());
     EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(timer->interval(), 10'502);  // a few milliseconds into 12:30:00
+    // First to 50 ms before 12:30:00, then the short rest to a few milliseconds into it.
+    EXPECT_EQ(timer->interval(), 10'452);
+    fixture.Fake->Now = fixture.Fake->Now.addMSecs(10'450);
+    Tick(*form);
+    EXPECT_TRUE(fixture.Fake->Opens.empty());
+    EXPECT_EQ(timer->interval(), 52);
 
-    fixture.Fake->Now = fixture.Fake->Now.addMSecs(10'500);
+    fixture.Fake->Now = fixture.Fake->Now.addMSecs(50);
     Tick(*form);
     EXPECT_EQ(fixture.Fake->Opens.size(), 1u);
     EXPECT_EQ(timer->interval(), 60'002);  // nothing due: the tray hint's next minute
@@ -137,12 +142,14 @@ TEST(CheckerClock, WakesAtTheNextDueSecondTheNextMinuteOrToRetry) {
     const WakeCase cases[] = {
         {"nothing due", QTime(12, 30, 0, 0), std::nullopt, false, 60'002},
         {"nothing due, late in the minute", QTime(12, 30, 59, 900), std::nullopt, false, 102},
-        {"due in ten seconds", QTime(12, 30, 0, 500), QTime(12, 30, 11), false, 10'502},
+        {"due in ten seconds: approached", QTime(12, 30, 0, 500), QTime(12, 30, 11), false, 10'452},
+        {"due in 99 ms", QTime(12, 30, 0, 903), QTime(12, 30, 1), false, 99},
+        {"due in 100 ms: approached", QTime(12, 30, 0, 900), QTime(12, 30, 1), false, 52},
         {"due next second", QTime(12, 30, 0, 999), QTime(12, 30, 1), false, 3},
         {"due after the minute", QTime(12, 30, 0), QTime(12, 45, 0), false, 60'002},
         {"due in this very second", QTime(12, 30, 0, 1), QTime(12, 30, 0), false, 60'001},
         {"retrying a reload", QTime(12, 30, 0), QTime(12, 30, 30), true, 1000},
-        {"retrying, due sooner", QTime(12, 30, 0, 600), QTime(12, 30, 1), true, 402},
+        {"retrying, due sooner: approached", QTime(12, 30, 0, 600), QTime(12, 30, 1), true, 352},
     };
     for (const WakeCase& c : cases) {
         SCOPED_TRACE(c.Name);
