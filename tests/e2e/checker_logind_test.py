@@ -12,22 +12,16 @@ import time
 import unittest
 
 import dbus
-import dbusmock
+
+from mock_logind import MANAGER, MockLogindTestCase
 
 PROBE = sys.argv.pop(1)
 CHECKER = sys.argv.pop(1)
-MANAGER = "org.freedesktop.login1.Manager"
 
 
-class Resume(dbusmock.DBusTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.start_system_bus()  # private bus; sets DBUS_SYSTEM_BUS_ADDRESS for us
-        cls.dbus_con = cls.get_dbus(system_bus=True)
-
+class CheckerAndLogind(MockLogindTestCase):
     def setUp(self):
-        self.server, self.obj = self.spawn_server_template("logind", {}, stdout=subprocess.DEVNULL)
-        self.mock = dbus.Interface(self.obj, dbusmock.MOCK_IFACE)
+        super().setUp()
         self.probe = subprocess.Popen([PROBE], stdout=subprocess.PIPE, text=True)
         line = self.probe.stdout.readline()
         self.assertTrue(line.startswith("sleeping "), line)
@@ -37,8 +31,7 @@ class Resume(dbusmock.DBusTestCase):
     def tearDown(self):
         self.probe.kill()
         self.probe.wait()
-        self.server.terminate()
-        self.server.wait()
+        super().tearDown()
 
     def emit(self, going_to_sleep):
         self.mock.EmitSignal(MANAGER, "PrepareForSleep", "b", [dbus.Boolean(going_to_sleep)])

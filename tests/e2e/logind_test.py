@@ -7,26 +7,12 @@ import subprocess
 import sys
 import unittest
 
-import dbus
-import dbusmock
+from mock_logind import MockLogindTestCase
 
 REQUEST = sys.argv.pop(1)
 
 
-class LogindRequests(dbusmock.DBusTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.start_system_bus()  # private bus; sets DBUS_SYSTEM_BUS_ADDRESS for us
-        cls.dbus_con = cls.get_dbus(system_bus=True)
-
-    def setUp(self):
-        self.server, self.obj = self.spawn_server_template("logind", {}, stdout=subprocess.DEVNULL)
-        self.mock = dbus.Interface(self.obj, dbusmock.MOCK_IFACE)
-
-    def tearDown(self):
-        self.server.terminate()
-        self.server.wait()
-
+class LogindRequests(MockLogindTestCase):
     def request(self, *arguments, **env):
         environment = dict(os.environ, CHENGCHUAN_MOCK_SYSTEM_BUS="1", **env)
         environment.pop("XDG_SESSION_ID", None) if "XDG_SESSION_ID" not in env else None
