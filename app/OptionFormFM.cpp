@@ -8,10 +8,10 @@
 #include "app/FormBuilder.h"
 #include "app/Itssys.h"
 #include "lum/Lumbase.h"
+#include "platform/RunAtLoginStore.h"
 
 QString BootRunCommand(const QString& programPath) {
-    const bool needsQuotes = programPath.contains(u' ') || programPath.contains(u'\t');
-    return (needsQuotes ? u'"' + programPath + u'"' : programPath) + QStringLiteral(" 1");
+    return platform::RunAtLoginCommand(programPath, QStringLiteral("1"));
 }
 
 TOptionForm::TOptionForm(QWidget* owner, const QString& programPath)

@@ -10,7 +10,7 @@ class QCheckBox;
 class QPushButton;
 
 // The start-at-login command: the program's full path and " 1", the argument of the hidden
-// start. A path with blanks is quoted, so that no other program can be started in its place.
+// start, quoted as the system's store expects (platform::RunAtLoginCommand).
 QString BootRunCommand(const QString& programPath);
 
 class TOptionForm final : public QDialog {

@@ -10,5 +10,9 @@ namespace platform {
 std::optional<QString> ReadRunAtLogin(const QString& name);
 void WriteRunAtLogin(const QString& name, const QString& command);
 void DeleteRunAtLogin(const QString& name);
+// The command that starts `programPath` with `arguments`, as this system's start-at-login
+// store expects it: a path with blanks is quoted, so that no other program can be started in
+// its place.
+QString RunAtLoginCommand(const QString& programPath, const QString& arguments);
 
 }  // namespace platform

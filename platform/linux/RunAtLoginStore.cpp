@@ -72,4 +72,10 @@ void DeleteRunAtLogin(const QString& name) {
     QFile::remove(EntryPath(name));
 }
 
+QString RunAtLoginCommand(const QString& programPath, const QString& arguments) {
+    const bool needsQuotes = programPath.contains(u' ') || programPath.contains(u'\t');
+    const QString program = needsQuotes ? u'"' + programPath + u'"' : programPath;
+    return arguments.isEmpty() ? program : program + u' ' + arguments;
+}
+
 }  // namespace platform

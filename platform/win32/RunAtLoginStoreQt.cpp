@@ -38,4 +38,9 @@ void DeleteRunAtLogin(const QString& name) {
     win32::DeleteRunAtLogin(name.toStdWString());
 }
 
+QString RunAtLoginCommand(const QString& programPath, const QString& arguments) {
+    return QString::fromStdWString(
+        win32::RunCommand(programPath.toStdWString(), arguments.toStdWString()));
+}
+
 }  // namespace platform
