@@ -27,21 +27,35 @@ private:
     bool& busy_;
 };
 
-QDateTime ToTheSecond(const QDateTime& moment) {
-    QDateTime second = moment;
-    second.setTime(QTime(moment.time().hour(), moment.time().minute(), moment.time().second()));
-    return second;
+// The calendar date of the alarm's date text and the time of its time text, to the second.
+bool ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) {
+    TDateTime date;
+    TDateTime time;
+    if (!TryStrToDateTime(Data.Date, date) || !TryStrToDateTime(Data.Time, time)) {
+        return false;
+    }
+    Moment.Date = date;
+    Moment.Time = time;
+    return true;
+}
+
+QDateTime ToQDateTime(const TLumDateTime& Moment) {
+    return QDateTime(QDate(Moment.Date.Year, Moment.Date.Month, Moment.Date.Day),
+                     QTime(Moment.Time.Hour, Moment.Time.Minute, Moment.Time.Second));
 }
 
 }  // namespace
 
+QDateTime StartOfSecond(const QDateTime& Moment) {
+    return Moment.addMSecs(-Moment.time().msec());
+}
+
 std::optional<QDateTime> AlarmMoment(const TAlarmData& Data) {
-    TDateTime date;
-    TDateTime time;
-    if (!TryStrToDateTime(Data.Date, date) || !TryStrToDateTime(Data.Time, time)) {
+    TLumDateTime moment;
+    if (!ReadAlarmTime(Data, moment)) {
         return std::nullopt;
     }
-    return ToTheSecond(QDateTime(date.ToQDateTime().date(), time.ToQDateTime().time()));
+    return ToQDateTime(moment);
 }
 
 TAlarm::TAlarm() : DataFile(std::make_unique<TAlarmDataFile>()) {}
@@ -72,17 +86,6 @@ bool TAlarm::FileDiffersFromLoaded() const {
     }
 }
 
-bool TAlarm::ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) const {
-    TDateTime date;
-    TDateTime time;
-    if (!TryStrToDateTime(Data.Date, date) || !TryStrToDateTime(Data.Time, time)) {
-        return false;
-    }
-    Moment.Date = date;
-    Moment.Time = time;
-    return true;
-}
-
 void TAlarm::GetAlarmTime(TAlarmData* Data) {
     AlarmTime.Date = StrToDateTime(Data->Date);
     AlarmTime.Time = StrToDateTime(Data->Time);
@@ -92,7 +95,7 @@ void TAlarm::Check() {
     {
         BusyScope busy(Busy);
         FiredCount = 0;
-        const QDateTime now = ToTheSecond(platform::Backend().CurrentDateTime());
+        const QDateTime now = StartOfSecond(platform::Backend().CurrentDateTime());
         NowTime = TDateTime::FromQDateTime(now);
         if (NowTime != FFiredSecond) {
             FFiredSecond = NowTime;
@@ -116,8 +119,8 @@ void TAlarm::Check() {
                 continue;
             }
             if (afterGap && alarm->Enabled) {
-                const std::optional<QDateTime> moment = AlarmMoment(*alarm);
-                if (moment && *moment > gapStart && *moment < now) {
+                const QDateTime moment = ToQDateTime(AlarmTime);
+                if (moment > gapStart && moment < now) {
                     FPendingMissed.push_back({position, *alarm});
                 }
             }
@@ -138,7 +141,7 @@ void TAlarm::Check() {
 }
 
 std::optional<QDateTime> TAlarm::NextDueAfter(const QDateTime& After) const {
-    const QDateTime after = ToTheSecond(After);
+    const QDateTime after = StartOfSecond(After);
     std::optional<QDateTime> next;
     const lum::TItems<TAlarmData>& items = *DataFile->Items;
     for (int i = 0; i < items.GetCount(); ++i) {

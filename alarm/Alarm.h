@@ -11,6 +11,8 @@
 #include "alarm/AlarmDataFile.h"
 #include "lum/LumDateTime.h"
 
+// The start of the second `Moment` lies in.
+QDateTime StartOfSecond(const QDateTime& Moment);
 // The local moment an alarm is due, to the second; none when its date or time does not read.
 std::optional<QDateTime> AlarmMoment(const TAlarmData& Data);
 
@@ -62,7 +64,6 @@ public:
     std::function<void(const std::vector<TMissedAlarm>& Missed)> OnMissed;
 
 private:
-    bool ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) const;
     bool AlreadyFiredThisSecond(const TAlarmData& Data);
     void CollectMissed(const QDateTime& Now);
     void CarryOutAction(const TAlarmData& Data, int Position);

@@ -20,7 +20,7 @@ void TAlarmListModel::SetAlarms(std::vector<TAlarmData> alarms) {
 
 void TAlarmListModel::SetNow(const QDateTime& now) {
     // A moment passes once its whole second is over.
-    const QDateTime secondStart = now.addMSecs(-now.time().msec());
+    const QDateTime secondStart = StartOfSecond(now);
     int first = -1;
     int last = -1;
     for (size_t row = 0; row < FAlarms.size(); ++row) {

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "alarm/Alarm.h"
 #include "platform/SystemBackend.h"
 #include "platform/SystemEvents.h"
 
@@ -17,10 +18,6 @@ constexpr qint64 RetryMSecs = 1000;
 // long before it, which finds itself early and sleeps the short rest.
 constexpr qint64 ApproachMSecs = 50;
 
-QDateTime StartOfSecond(const QDateTime& moment) {
-    return moment.addMSecs(-moment.time().msec());
-}
-
 QDateTime StartOfNextMinute(const QDateTime& moment) {
     const QTime time = moment.time();
     return moment.addMSecs(-(time.second() * 1000 + time.msec())).addSecs(60);
@@ -28,8 +25,9 @@ QDateTime StartOfNextMinute(const QDateTime& moment) {
 
 QDateTime NextWakeSecond(const QDateTime& now, const std::optional<QDateTime>& nextDue) {
     QDateTime wake = StartOfNextMinute(now);
+    // Alarm moments are whole seconds.
     if (nextDue && *nextDue > StartOfSecond(now) && *nextDue < wake) {
-        wake = StartOfSecond(*nextDue);
+        wake = *nextDue;
     }
     return wake;
 }
@@ -40,7 +38,7 @@ qint64 MSecsToNextWake(const QDateTime& now, const std::optional<QDateTime>& nex
                        bool retrying) {
     const QDateTime wake = NextWakeSecond(now, nextDue);
     qint64 sleep = now.msecsTo(wake) + WakeOffsetMSecs;
-    if (nextDue && wake == StartOfSecond(*nextDue) && sleep > 2 * ApproachMSecs) {
+    if (nextDue && wake == *nextDue && sleep > 2 * ApproachMSecs) {
         sleep -= ApproachMSecs;
     }
     if (retrying) {

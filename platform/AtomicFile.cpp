@@ -2,11 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <filesystem>
+#include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
+#include <filesystem>
 #include <io.h>
 #else
 #include <cerrno>
@@ -45,34 +44,45 @@ bool Holds(const QString& path, const QByteArray& expected) {
     return current.open(QIODevice::ReadOnly) && current.readAll() == expected;
 }
 
-// The content, complete and on disk, in a new file beside `path` with its permissions.
+// The content, complete and on disk, in a new file beside `path` that has the permissions of
+// `path` when it exists (else the usual ones of a new file: the umask applies).
 QString WriteBeside(const QString& path, const QByteArray& content) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        Fail(QStringLiteral("无法写入文件"), path, file.errorString());
+    QFile file;
+    for (int attempt = 0; !file.isOpen(); ++attempt) {
+        file.setFileName(QStringLiteral("%1.%2").arg(
+            path, QString::number(QRandomGenerator::global()->generate64(), 36)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && attempt == 10) {
+            Fail(QStringLiteral("无法写入文件"), path, file.errorString());
+        }
     }
-    bool written = file.write(content) == content.size() && file.flush() &&
-                   SyncToDisk(file.handle());
+    const QFileInfo existing(path);
+    const bool written = file.write(content) == content.size() && file.flush() &&
+                         SyncToDisk(file.handle()) &&
+                         (!existing.exists() || file.setPermissions(ModeOf(existing)));
     const QString reason = file.errorString();
     file.close();
-    // Set by name once the file has one: a temporary file may be nameless until closed.
-    const QFileInfo existing(path);
-    written = written && (!existing.exists() ||
-                          QFile::setPermissions(file.fileName(), ModeOf(existing)));
     if (!written) {
-        QFile::remove(file.fileName());
+        file.remove();
         Fail(QStringLiteral("无法写入文件"), path, reason);
     }
     return file.fileName();
 }
 
 void RenameOver(const QString& from, const QString& to) {
+    // Names in the system's own form: wide on Windows, bytes elsewhere (a conversion through
+    // the C locale would refuse Chinese names).
+#ifdef Q_OS_WIN
     std::error_code error;
     std::filesystem::rename(from.toStdWString(), to.toStdWString(), error);
-    if (error) {
+    const QString reason = error ? QString::fromLocal8Bit(error.message()) : QString();
+#else
+    const bool failed =
+        ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0;
+    const QString reason = failed ? QString::fromLocal8Bit(std::strerror(errno)) : QString();
+#endif
+    if (!reason.isEmpty()) {
         QFile::remove(from);
-        Fail(QStringLiteral("无法保存文件"), to, QString::fromLocal8Bit(error.message()));
+        Fail(QStringLiteral("无法保存文件"), to, reason);
     }
 }
 
@@ -97,22 +107,7 @@ bool Exchange(const QString& a, const QString& b) {
 }  // namespace
 
 void WriteFileAtomically(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fail(QStringLiteral("无法写入文件"), path, file.errorString());
-    }
-    // A save never loosens (or tightens) what the user set on the file, even when run as
-    // another user such as root.
-    const QFileInfo existing(path);
-    if (file.write(content) != content.size() ||
-        (existing.exists() && !file.setPermissions(ModeOf(existing)))) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        Fail(QStringLiteral("无法写入文件"), path, reason);
-    }
-    if (!file.commit()) {
-        Fail(QStringLiteral("无法保存文件"), path, file.errorString());
-    }
+    RenameOver(WriteBeside(path, content), path);
 }
 
 bool ReplaceFileIfUnchanged(const QString& path, const QByteArray& content,

@@ -5,7 +5,6 @@
 // Linux: a timerfd that is cancelled when the clock is set, and logind's PrepareForSleep
 // signal on the system bus. Windows: WM_TIMECHANGE and WM_POWERBROADCAST.
 
-#include <QObject>
 #include <functional>
 #include <memory>
 
