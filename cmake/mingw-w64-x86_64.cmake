@@ -4,7 +4,9 @@
 #
 # The posix thread model is required: the win32 one has no std::thread or std::mutex.
 # The GCC runtime is linked statically, so the executables run on a bare Windows (or Wine)
-# without libgcc_s_seh-1.dll, libstdc++-6.dll or libwinpthread-1.dll beside them.
+# without libgcc_s_seh-1.dll, libstdc++-6.dll or libwinpthread-1.dll beside them. Builds made
+# of several DLLs (Qt and the program over it) use mingw-w64-x86_64-shared-runtime.cmake
+# instead, which ships those three DLLs once rather than a runtime copy in every DLL.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -26,6 +28,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+if(NOT MINGW_SHARED_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+    set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+    set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+endif()

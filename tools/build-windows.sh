@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Builds the Windows program here, with MinGW-w64:
+#
+#   tools/build-windows.sh [--deps-only]
+#
+# 1. installs the Debian packages of tools/windows-packages.txt;
+# 2. fetches Qt's and libxml2's sources from Debian's own source packages (the versions the
+#    host's -dev packages have) and cross-builds them once into a cache outside the checkout,
+#    ${XDG_CACHE_HOME:-$HOME/.cache}/chengchuan-timer/, in folders named by the source version
+#    and a hash of the options and tool-chain files, reused while those match;
+# 3. builds the program into build-windows/, gathers build-windows/dist/ (runs as it stands on
+#    Windows) and makes the installer build-windows/chengchuan-timer-<version>-setup.exe.
+#
+# --deps-only stops after step 2. BUILD_WINDOWS_DIR overrides the build folder.
+set -euo pipefail
+repository="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repository"
+
+deps_only=false
+[[ "${1:-}" == "--deps-only" ]] && deps_only=true
+
+"$repository/tools/install-packages.sh" tools/windows-packages.txt
+
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/chengchuan-timer"
+build="${BUILD_WINDOWS_DIR:-$repository/build-windows}"
+toolchain="$repository/cmake/mingw-w64-x86_64-shared-runtime.cmake"
+triplet=x86_64-w64-mingw32
+jobs="$(nproc)"
+mkdir -p "$cache/sources"
+
+log() { echo "build-windows: $*" >&2; }
+
+# The source version of an installed host package, e.g. 6.4.2+dfsg-10 for qt6-base-dev.
+host_source_version() {
+    dpkg-query -W -f='${source:Version}' "$1"
+}
+
+# Debian's source package NAME at VERSION, unpacked into a fresh folder; prints that folder.
+# apt runs on a private configuration that reads the machine's own archive entries as
+# deb-src ones, so the machine's apt set-up is left as it was.
+fetch_source() {
+    local name="$1" version="$2" folder="$cache/sources/$1-$2"
+    if [[ ! -f "$folder/.unpacked" ]]; then
+        local apt="$cache/sources/apt"
+        rm -rf "$apt" "$folder"
+        mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial" "$folder"
+        local list
+        for list in /etc/apt/sources.list.d/*.sources; do
+            [[ -f "$list" ]] || continue
+            sed 's/^Types:.*/Types: deb-src/' "$list" >"$apt/parts/$(basename "$list")"
+        done
+        if [[ -f /etc/apt/sources.list ]]; then
+            sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/parts/main.list"
+        fi
+        local options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
+                       -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
+                       -o APT::Sandbox::User=root)
+        apt-get "${options[@]}" update -q >&2
+        (cd "$folder" && apt-get "${options[@]}" source --download-only "$name=$version" >&2)
+        local original
+        original="$(ls "$folder"/*.orig.tar.* | head -n1)"
+        tar -xf "$original" -C "$folder"
+        touch "$folder/.unpacked"
+    fi
+    # The one top folder the tarball unpacked.
+    find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+# A short hash of the given words and files: the cache key of a build.
+options_hash() {
+    local words="$1"; shift
+    { echo "$words"; cat "$@"; } | sha256sum | cut -c1-12
+}
+
+# ---- Qt: Core, Gui, Widgets, Network and the Windows platform plug-in ----------------------
+qt_version="$(host_source_version qt6-base-dev)"
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DQT_HOST_PATH=/usr
+    -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_xml=OFF
+    -DFEATURE_icu=OFF -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF
+    # Debian's tarball has no wintab.h.
+    -DFEATURE_tabletevent=OFF
+    # 6.4's Windows platform plug-in needs OpenGL; the Direct2D one is not used.
+    -DFEATURE_direct2d=OFF
+)
+qt_prefix="$cache/qt-$qt_version-$(options_hash "${qt_options[*]}" "$toolchain" \
+    "$repository/cmake/mingw-w64-x86_64.cmake")"
+if [[ ! -f "$qt_prefix/.complete" ]]; then
+    log "building Qt $qt_version for Windows into $qt_prefix (about half an hour on two cores)"
+    qt_source="$(fetch_source qt6-base "$qt_version")"
+    rm -rf "$qt_prefix" "$qt_prefix.build"
+    cmake -G Ninja -S "$qt_source" -B "$qt_prefix.build" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        "${qt_options[@]}" >"$qt_prefix.configure.log"
+    cmake --build "$qt_prefix.build" --parallel "$jobs"
+    cmake --install "$qt_prefix.build" >/dev/null
+    rm -rf "$qt_prefix.build"
+    touch "$qt_prefix/.complete"
+fi
+log "Qt for Windows: $qt_prefix"
