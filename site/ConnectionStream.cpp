@@ -13,9 +13,10 @@ namespace {
 
 // How often a wait looks at the server's state.
 constexpr std::chrono::milliseconds kWaitStep{100};
-// What a closing connection still reads away of its client's input, at most.
-constexpr size_t kDrainBytes = 256 * 1024;
-constexpr std::chrono::milliseconds kDrainTime{500};
+// What a closing connection still reads away of its client's input, at most: enough for a
+// refused request line of a megabyte to be read away, so the refusal reaches its client.
+constexpr size_t kDrainBytes = 4 * 1024 * 1024;
+constexpr std::chrono::milliseconds kDrainTime{1000};
 
 void NumericAddress(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port) {
     char host[NI_MAXHOST] = {};
@@ -55,12 +56,47 @@ void ConnectionStream::BeginRequest() {
         yieldFrom_ = now + limits_.CrowdedGrace;
     }
     deadline_ = now + limits_.RequestDeadline;
-    headBytes_ = 0;
-    headLines_ = 0;
+}
+
+ConnectionStream::HeadRead ConnectionStream::ReadHead() {
+    head_.clear();
+    headServed_ = 0;
+    // httplib refuses longer lines by itself, in its own way: ours answer first.
+    const size_t maxRequestLine =
+        std::min<size_t>(limits_.MaxRequestLineBytes, CPPHTTPLIB_REQUEST_URI_MAX_LENGTH);
+    const size_t maxFieldLine =
+        std::min<size_t>(limits_.MaxFieldLineBytes, CPPHTTPLIB_HEADER_MAX_LENGTH);
+    size_t lineStart = 0;
+    size_t lines = 0;
+    for (;;) {
+        if (begin_ == end_ && !Fill()) {
+            return HeadRead::Gone;
+        }
+        const char byte = buffer_[begin_++];
+        head_ += byte;
+        const size_t lineBytes = head_.size() - lineStart;
+        if (lines == 0 && lineBytes > maxRequestLine) {
+            return HeadRead::RequestLineTooLong;
+        }
+        if (head_.size() > limits_.MaxHeadBytes || (lines > 0 && lineBytes > maxFieldLine)) {
+            return HeadRead::HeadTooLarge;
+        }
+        if (byte != '\n') {
+            continue;
+        }
+        if (++lines > limits_.MaxHeadLines) {
+            return HeadRead::HeadTooLarge;
+        }
+        // The empty line ends the head, also when a bare LF ends it: the check refuses that.
+        if (lines > 1 && lineBytes <= 2 && (lineBytes == 1 || head_[lineStart] == '\r')) {
+            return HeadRead::Complete;
+        }
+        lineStart = head_.size();
+    }
 }
 
 bool ConnectionStream::is_readable() const {
-    return begin_ < end_ || WaitFor(POLLIN, ReadUntil(), yieldFrom_) == Wait::Ready;
+    return headServed_ < head_.size();
 }
 
 bool ConnectionStream::is_writable() const {
@@ -69,24 +105,13 @@ bool ConnectionStream::is_writable() const {
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
-    if (readBroken_) {
+    // Only the checked head: what follows is the next request's, read by ReadHead in its turn.
+    const size_t count = std::min(size, head_.size() - headServed_);
+    if (count == 0) {
         return -1;
     }
-    if (begin_ == end_ && !Fill()) {
-        return -1;
-    }
-    const size_t count = std::min(size, end_ - begin_);
-    const char* from = buffer_.data() + begin_;
-    const auto lines = static_cast<size_t>(std::count(from, from + count, '\n'));
-    // httplib reads a head byte by byte, so the budget ends exactly at the limit.
-    if (headBytes_ + count > limits_.MaxHeadBytes || headLines_ + lines > limits_.MaxHeadLines) {
-        readBroken_ = true;
-        return -1;
-    }
-    std::memcpy(ptr, from, count);
-    begin_ += count;
-    headBytes_ += count;
-    headLines_ += lines;
+    std::memcpy(ptr, head_.data() + headServed_, count);
+    headServed_ += count;
     return static_cast<ssize_t>(count);
 }
 

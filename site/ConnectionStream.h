@@ -1,8 +1,9 @@
 #pragma once
 
-// One accepted connection as httplib reads and writes it, held to the figures of SiteLimits:
-// a request's head has a size, a line count, a time-out between bytes and a deadline, and every
-// wait gives up when the server stops or needs the worker for someone else.
+// One accepted connection, held to the figures of SiteLimits: a request's head has a size, a
+// line count, a time-out between bytes and a deadline, and every wait gives up when the server
+// stops or needs the worker for someone else. The server reads each head with ReadHead and
+// checks it before httplib reads it again from here; httplib never reads past a checked head.
 
 #include <httplib.h>
 
@@ -37,8 +38,19 @@ public:
     // or the connection should make room (an idle connection after its first request makes
     // room at once, a new one within CrowdedGrace of being accepted).
     bool WaitForRequest();
-    // Starts the byte and line budget and the deadline of the next request.
+    // Starts the deadline of the next request.
     void BeginRequest();
+
+    enum class HeadRead {
+        Complete,            // Head() holds it, up to and including its empty line
+        RequestLineTooLong,  // the request line broke MaxRequestLineBytes
+        HeadTooLarge,        // a field line, the byte or the line budget was broken
+        Gone,                // the client left, was too slow, or the worker had to make room
+    };
+    // Reads the next request's head within the limits; on Complete, httplib's reads then take
+    // that head and nothing after it.
+    HeadRead ReadHead();
+    const std::string& Head() const { return head_; }
     // A limit was hit, the client left or the socket failed: the connection is done.
     bool Broken() const { return readBroken_ || writeBroken_; }
     // Ends the sending side and reads away, within a short bound, what the client still has in
@@ -74,8 +86,9 @@ private:
     // From then on a crowd ends the wait for the rest of the current request's head.
     Clock::time_point yieldFrom_;
     Clock::time_point deadline_;
-    size_t headBytes_ = 0;
-    size_t headLines_ = 0;
+    // The head last read, and how much of it httplib has read back.
+    std::string head_;
+    size_t headServed_ = 0;
     bool readBroken_ = false;
     bool writeBroken_ = false;
 };

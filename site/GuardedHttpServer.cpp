@@ -4,6 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "site/RequestLog.h"
+
+// process_and_close_socket, process_request and svr_sock_ are httplib's internals: another
+// version may have renamed them, or read a connection in a way this loop does not expect.
+static_assert(std::string_view(CPPHTTPLIB_VERSION) == "0.11.4",
+              "GuardedHttpServer replaces cpp-httplib 0.11.4's connection loop; check it against "
+              "this version of cpp-httplib before changing the version here");
 
 namespace site {
 namespace {
@@ -37,10 +47,50 @@ private:
 
 }  // namespace
 
-bool DeclaresBody(const httplib::Request& request) {
-    const std::string length = request.get_header_value("Content-Length");
-    return request.has_header("Transfer-Encoding") ||
-           (!length.empty() && length.find_first_not_of('0') != std::string::npos);
+const char* ReasonPhrase(int status) {
+    switch (status) {
+        case 413:
+            return "Content Too Large";
+        case 414:
+            return "URI Too Long";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 505:
+            return "HTTP Version Not Supported";
+        default:
+            return "Bad Request";
+    }
+}
+
+// What a head that ReadHead could not complete, or CheckRequestHead refused, is answered with;
+// nullopt when there is no one left to answer.
+std::optional<HeadCheck> RefusalOf(ConnectionStream& stream, const SiteLimits& limits) {
+    HeadCheck check;
+    switch (stream.ReadHead()) {
+        case ConnectionStream::HeadRead::Gone:
+            return std::nullopt;
+        case ConnectionStream::HeadRead::RequestLineTooLong:
+            check.Status = 414;
+            check.Fault = "the request line is longer than " +
+                          std::to_string(limits.MaxRequestLineBytes) + " bytes";
+            return check;
+        case ConnectionStream::HeadRead::HeadTooLarge:
+            check.Status = 431;
+            check.Fault = "the head is over " + std::to_string(limits.MaxHeadBytes) + " bytes, " +
+                          std::to_string(limits.MaxHeadLines) + " lines or " +
+                          std::to_string(limits.MaxFieldLineBytes) + " bytes in a field line";
+            return check;
+        case ConnectionStream::HeadRead::Complete:
+            break;
+    }
+    check = CheckRequestHead(stream.Head());
+    // No route here reads a body: refused before it is read, the connection closed after, so
+    // the body is never taken for a request of its own.
+    if (check.Accepted() && check.Head.ContentLength > 0) {
+        check.Status = 413;
+        check.Fault = "the site takes no request bodies";
+    }
+    return check;
 }
 
 GuardedHttpServer::GuardedHttpServer(const SiteLimits& limits) : limits_(limits) {
@@ -65,23 +115,39 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     bool served = false;
     for (size_t count = 1; count <= limits_.KeepAliveRequests && stream.WaitForRequest(); ++count) {
         stream.BeginRequest();
+        const std::optional<HeadCheck> check = RefusalOf(stream, limits_);
+        if (!check) {
+            break;
+        }
+        if (!check->Accepted()) {
+            Refuse(stream, *check);
+            break;
+        }
         bool parsed = false;
-        bool bodyLeft = false;
         bool clientCloses = false;
         served = process_request(stream, count == limits_.KeepAliveRequests, clientCloses,
-                                 [&parsed, &bodyLeft](httplib::Request& request) {
-                                     parsed = true;
-                                     bodyLeft = DeclaresBody(request);
-                                 });
-        // Only a clean exchange leaves the stream at the next request: not a head that did not
-        // parse or broke a limit, nor a body left unread.
-        if (!served || !parsed || bodyLeft || clientCloses || stream.Broken()) {
+                                 [&parsed](httplib::Request&) { parsed = true; });
+        // Only a clean exchange leaves the stream at the next request.
+        if (!served || !parsed || clientCloses || stream.Broken()) {
             break;
         }
     }
     stream.DrainBeforeClose();
     ::close(sock);
     return served;
+}
+
+void GuardedHttpServer::Refuse(ConnectionStream& stream, const HeadCheck& refusal) const {
+    if (onRefused_) {
+        onRefused_(refusal);
+    }
+    // The fault may quote the client's bytes: escaped like the log, it cannot break the reply.
+    const std::string body = EscapeForLog(refusal.Fault) + "\n";
+    const std::string reply =
+        "HTTP/1.1 " + std::to_string(refusal.Status) + " " + ReasonPhrase(refusal.Status) +
+        "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    stream.write(reply.data(), reply.size());
 }
 
 int GuardedHttpServer::BindWithBacklog(const std::string& host, int port) {

@@ -28,6 +28,10 @@ struct SiteLimits {
     // line, the headers and the blank line). The site takes no request bodies at all.
     size_t MaxHeadBytes = 16 * 1024;
     size_t MaxHeadLines = 64;
+    // One line with its CRLF: beyond it the request line gets 414, a field line 431. Never more
+    // than httplib's own line limits, whatever is set here.
+    size_t MaxRequestLineBytes = 8 * 1024;
+    size_t MaxFieldLineBytes = 8 * 1024;
 };
 
 }  // namespace site

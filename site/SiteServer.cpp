@@ -12,18 +12,13 @@ std::string_view QueryOf(const std::string& target) {
                                      : std::string_view(target).substr(mark + 1);
 }
 
-// Every route here answers GET (and so HEAD) without a body; anything else is refused before
-// routing, so httplib never reads a body.
+// Every route here answers GET (and so HEAD); heads that declare a body never get this far.
 bool Refused(const httplib::Request& request, httplib::Response& response) {
-    if (DeclaresBody(request)) {
-        response.status = 413;
-        response.set_header("Connection", "close");  // the unread body goes with the connection
-    } else if (request.method != "GET" && request.method != "HEAD") {
-        response.status = 405;
-        response.set_header("Allow", "GET, HEAD");
-    } else {
+    if (request.method == "GET" || request.method == "HEAD") {
         return false;
     }
+    response.status = 405;
+    response.set_header("Allow", "GET, HEAD");
     return true;
 }
 
@@ -33,6 +28,10 @@ SiteServer::SiteServer(SiteContent content, RequestLog& log, const SiteLimits& l
     : content_(std::move(content)),
       log_(log),
       server_(std::make_unique<GuardedHttpServer>(limits)) {
+    // A refused head is logged as the refusal, never as a request: it was not served.
+    server_->SetRefusalListener([this](const HeadCheck& refusal) {
+        log_.Write("refused " + std::to_string(refusal.Status) + ": " + refusal.Fault);
+    });
     // Logged before routing, so the log keeps the order in which requests arrived.
     server_->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
