@@ -15,6 +15,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/BaseTypes.h"
+#include "platform/XmlEncodings.h"
 
 namespace platform {
 
@@ -491,7 +492,17 @@ void XmlNode::SetChildElements(std::span<const char* const> utf8Names,
     }
 }
 
-XmlDocument::XmlDocument() : doc_(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"))) {}
+namespace {
+
+// Every use of libxml2 goes through a document: the encodings are known before the first.
+xmlDocPtr NewDocument() {
+    RegisterXmlEncodings();
+    return xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+}
+
+}  // namespace
+
+XmlDocument::XmlDocument() : doc_(NewDocument()) {}
 
 XmlDocument::~XmlDocument() {
     xmlFreeDoc(doc_);

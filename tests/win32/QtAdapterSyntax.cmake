@@ -22,6 +22,8 @@ foreach(qt_module Core Gui Widgets Network)
     get_target_property(qt_includes Qt6::${qt_module} INTERFACE_INCLUDE_DIRECTORIES)
     list(APPEND qt_folders ${qt_includes})
 endforeach()
+# The XML encodings adapter speaks to libxml2: its headers are the same on both systems.
+list(APPEND qt_folders ${LIBXML2_INCLUDE_DIRS})
 list(REMOVE_DUPLICATES qt_folders)
 foreach(folder IN LISTS qt_folders)
     # Qt's Linux platform definitions are no part of a Windows compile.
