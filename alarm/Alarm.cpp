@@ -69,11 +69,8 @@ void TAlarm::LoadAlarms() {
         FReloadPending = true;
         return;
     }
-    auto fresh = std::make_unique<TAlarmDataFile>();
-    fresh->FileName = DataFile->FileName;
     FReloadPending = true;
-    fresh->Load();
-    DataFile = std::move(fresh);
+    DataFile = ReadAlarmFile(DataFile->FileName);
     FReloadPending = false;
 }
 
@@ -235,7 +232,8 @@ void TAlarm::SaveFired(const TAlarmData& Before, int Position, bool Removed) {
     // Only this change is written, onto the file as it is now: alarms that another writer
     // added or changed since the list was read are kept.
     try {
-        ChangeAlarmFile(DataFile->FileName, [&](lum::TItems<TAlarmData>& items) {
+        const TChangedAlarmFile saved =
+            ChangeAlarmFile(DataFile->FileName, [&](lum::TItems<TAlarmData>& items) {
             const int at = FindShownAlarm(items, Before, Position);
             if (at < 0) {
                 return;  // removed or changed by someone else meanwhile: theirs stands
@@ -245,8 +243,11 @@ void TAlarm::SaveFired(const TAlarmData& Before, int Position, bool Removed) {
             } else {
                 items.GetItem(at)->Enabled = false;
             }
-        });
+            });
         FSaveErrorReported = false;
+        if (!saved.KeptCopies.isEmpty()) {
+            Report(ConflictNotice(DataFile->FileName, saved.KeptCopies));
+        }
     } catch (const Exception& error) {
         if (!FSaveErrorReported) {
             FSaveErrorReported = true;

@@ -49,6 +49,12 @@ QString Moment(const TAlarmData& alarm) {
     return alarm.Date + u' ' + alarm.Time;
 }
 
+void WarnOfKeptCopies(const TChangedAlarmFile& saved, const TCommandLineContext& context) {
+    if (!saved.KeptCopies.isEmpty()) {
+        context.Err << ConflictNotice(context.AlarmFileName, saved.KeptCopies) << '\n';
+    }
+}
+
 int List(const TCommandLineContext& context) {
     const std::unique_ptr<TAlarmDataFile> file = ReadAlarmFile(context.AlarmFileName);
     const lum::TItems<TAlarmData>& items = *file->Items;
@@ -61,10 +67,12 @@ int List(const TCommandLineContext& context) {
 int Add(const TAddOptions& options, const TCommandLineContext& context) {
     const TCommandLineAlarm added = MakeCommandLineAlarm(options, context.Now);
     int row = 0;
-    ChangeAlarmFile(context.AlarmFileName, [&](lum::TItems<TAlarmData>& items) {
-        items.Add(std::make_unique<TAlarmData>(added.Alarm).release());  // the list owns it
-        row = items.GetCount();
-    });
+    const TChangedAlarmFile saved =
+        ChangeAlarmFile(context.AlarmFileName, [&](lum::TItems<TAlarmData>& items) {
+            items.Add(std::make_unique<TAlarmData>(added.Alarm).release());  // the list owns it
+            row = items.GetCount();
+        });
+    WarnOfKeptCopies(saved, context);
     context.Out << row << '\n';
     if (added.Moment <= context.Now) {
         context.Err
@@ -78,7 +86,7 @@ int ChangeRow(const TCommandLineRequest& request, const TCommandLineContext& con
     const QString& fileName = context.AlarmFileName;
     const int row = request.Row;
     TAlarmData changed;
-    ChangeAlarmFile(fileName, [&](lum::TItems<TAlarmData>& items) {
+    const TChangedAlarmFile saved = ChangeAlarmFile(fileName, [&](lum::TItems<TAlarmData>& items) {
         CheckRow(row, items, fileName);
         TAlarmData& alarm = *items.GetItem(row - 1);
         changed = alarm;
@@ -88,6 +96,7 @@ int ChangeRow(const TCommandLineRequest& request, const TCommandLineContext& con
             alarm.Enabled = request.Verb == TCommandVerb::Enable;
         }
     });
+    WarnOfKeptCopies(saved, context);
     const QString done = request.Verb == TCommandVerb::Remove   ? QStringLiteral("已删除")
                          : request.Verb == TCommandVerb::Enable ? QStringLiteral("已开启")
                                                                 : QStringLiteral("已关闭");

@@ -56,7 +56,8 @@ constexpr int MaxListedMissedAlarms = 20;
 TMainForm::TMainForm(TMainFormSettings settings)
     : FAlarmFileName(settings.AlarmFileName.isEmpty() ? AlarmFilePath()
                                                       : std::move(settings.AlarmFileName)),
-      FTrayAvailable(std::move(settings.TrayAvailable)) {
+      FTrayAvailable(std::move(settings.TrayAvailable)),
+      FWatchRequest(std::move(settings.WatchRequest)) {
     BuildControls();
     AdTimer->setInterval(settings.AdTimerInterval);
 
@@ -75,7 +76,7 @@ TMainForm::TMainForm(TMainFormSettings settings)
     lum::SetMainForm(this);
     FCheckerClock->ListenToSystem();
     FCheckerClock->Plan();
-    FFileWatcher = new TAlarmFileWatcher(FAlarmFileName, this);
+    FFileWatcher = new TAlarmFileWatcher(FAlarmFileName, this, FWatchRequest);
     connect(FFileWatcher, &TAlarmFileWatcher::Changed, this, &TMainForm::AlarmFileChanged);
     // With no service site configured there is nothing to probe, and nothing to wake for.
     if (ProductConstants().SiteConfigured) {
@@ -214,13 +215,15 @@ int TMainForm::SelectedRow() const {
 void TMainForm::ChangeShownAlarm(int row, const TAlarmData& shown,
                                  const std::function<void(lum::TItems<TAlarmData>&, int)>& change) {
     bool found = true;
-    ChangeAlarmFile(FAlarmFileName, [&](lum::TItems<TAlarmData>& items) {
-        const int position = FindShownAlarm(items, shown, row);
-        found = position >= 0;
-        if (found) {
-            change(items, position);
-        }
-    });
+    const TChangedAlarmFile saved =
+        ChangeAlarmFile(FAlarmFileName, [&](lum::TItems<TAlarmData>& items) {
+            const int position = FindShownAlarm(items, shown, row);
+            found = position >= 0;
+            if (found) {
+                change(items, position);
+            }
+        });
+    ShowKeptCopies(saved);
     RefreshList();
     if (!found) {
         lum::HintBox(QStringLiteral("第 %1 行的定时已不在定时列表中（可能刚刚被执行或删除），"
@@ -231,6 +234,12 @@ void TMainForm::ChangeShownAlarm(int row, const TAlarmData& shown,
     }
 }
 
+void TMainForm::ShowKeptCopies(const TChangedAlarmFile& saved) {
+    if (!saved.KeptCopies.isEmpty()) {
+        ShowCheckerProblem(ConflictNotice(FAlarmFileName, saved.KeptCopies));
+    }
+}
+
 void TMainForm::btnAddClick() {
     RunShowingErrors([this] {
         auto record = std::make_unique<TAlarmData>();
@@ -238,9 +247,11 @@ void TMainForm::btnAddClick() {
         if (!dialog.AddAlarm(record.get())) {
             return;
         }
-        ChangeAlarmFile(FAlarmFileName, [&record](lum::TItems<TAlarmData>& items) {
-            items.Add(new TAlarmData(*record));
-        });
+        const TChangedAlarmFile saved =
+            ChangeAlarmFile(FAlarmFileName, [&record](lum::TItems<TAlarmData>& items) {
+                items.Add(new TAlarmData(*record));
+            });
+        ShowKeptCopies(saved);
         RefreshList();
     });
 }
@@ -331,6 +342,9 @@ void TMainForm::tmrGetTimeTimer() {
     });
     // After the pass, so that nothing delays an alarm's action.
     trycn1MouseMove();
+    if (!FFileWatcher->Watching()) {
+        AlarmFileChanged();  // no news from the system: compare the file itself
+    }
     FListModel->SetNow(platform::Backend().CurrentDateTime());
     TLumDateTime now;
     now = TDateTime::FromQDateTime(platform::Backend().CurrentDateTime());

@@ -10,6 +10,7 @@
 #include "alarm/Alarm.h"
 #include "lum/LumThread.h"
 
+class QFileSystemWatcher;
 class QFrame;
 class QPushButton;
 class QSystemTrayIcon;
@@ -20,12 +21,15 @@ class TAlarmListModel;
 class TCheckerClock;
 class TLumAdImage;
 class TLumCheckUpdate;
+struct TChangedAlarmFile;
 
 struct TMainFormSettings {
     // The alarm file; the program's own (AlarmFilePath()) when empty.
     QString AlarmFileName;
     // Whether the desktop offers a notification area; the system is asked when unset.
     std::function<bool()> TrayAvailable;
+    // Asks the system to watch the alarm file; tests pass one that refuses.
+    std::function<bool(QFileSystemWatcher&, const QString&)> WatchRequest;
     // How often the service site is probed until it answers.
     int AdTimerInterval = 5000;
 };
@@ -81,6 +85,8 @@ private:
     // position, saves and refreshes. When the alarm is gone, changes nothing and says so.
     void ChangeShownAlarm(int row, const TAlarmData& shown,
                           const std::function<void(lum::TItems<TAlarmData>&, int)>& change);
+    // Tells the user of other writers' files that a save had to keep aside.
+    void ShowKeptCopies(const TChangedAlarmFile& saved);
     bool TrayAvailable() const;
     void SendToTray();
     // Shown without waiting for an answer, so the checker goes on with later seconds.
@@ -125,5 +131,6 @@ private:
 
     QString FAlarmFileName;
     std::function<bool()> FTrayAvailable;
+    std::function<bool(QFileSystemWatcher&, const QString&)> FWatchRequest;
     int FApplicationTag = 0;
 };

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "alarm/AlarmFileChange.h"
 #include "app/ErrorDisplay.h"
 
 namespace {
@@ -17,18 +18,12 @@ constexpr int ContactTimeoutMSecs = 5000;
 constexpr int ContactRetryMSecs = 50;
 const QByteArray ShowRequest = QByteArrayLiteral("show\n");
 
-// The alarm file as one text however it was reached: the folder is resolved (it exists,
-// the file may not yet), the name is kept.
-QString CanonicalFilePath(const QString& filePath) {
-    const QFileInfo file(QDir::fromNativeSeparators(filePath));
-    const QString folder = QDir(file.absolutePath()).canonicalPath();
-    return (folder.isEmpty() ? file.absolutePath() : folder) + u'/' + file.fileName();
-}
-
 // Lock and socket share one name per alarm file; a hash keeps it short and free of the
 // path's separators.
 QString BaseName(const QString& alarmFilePath) {
-    const QByteArray key = CanonicalFilePath(alarmFilePath).toUtf8();
+    // The file that saves change, as the writers' lock is keyed: a link and its target are
+    // one alarm file.
+    const QByteArray key = ResolveAlarmFilePath(alarmFilePath).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("chengchuan-timer-") + QString::fromLatin1(digest.left(16));
 }

@@ -29,7 +29,7 @@ void TLumXmlFile::Load() {
             throw Exception(FileName + QStringLiteral(" 没找到"));
         }
         InitXMLDoc();
-        XMLDoc->SaveToFile(FileName);
+        platform::CreateFileIfMissing(FileName, XMLDoc->SaveToBytes());
     }
     LoadFromContent(platform::ReadWholeFile(FileName));
 }
@@ -50,7 +50,7 @@ void TLumXmlFile::Save() {
     XMLDoc->SaveToFile(FileName);
 }
 
-bool TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
+platform::ReplaceResult TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
     PrepareSave();
     return platform::ReplaceFileIfUnchanged(FileName, XMLDoc->SaveToBytes(), Expected);
 }

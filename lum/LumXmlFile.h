@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/AtomicFile.h"
 #include "platform/BaseTypes.h"
 #include "platform/XmlDocument.h"
 
@@ -21,7 +22,8 @@ public:
 
     void InitObject();
     void CreateXMLDoc();
-    // Reads the file (creating it first when missing and AutoCreate is set), then GetData.
+    // Reads the file (creating it first when missing and AutoCreate is set, never over a file
+    // that appears meanwhile), then GetData.
     void Load();
     // SetData, then writes the document atomically. Refused after a load that failed, so
     // that neither a half-read list nor an older state replaces a file that did not read.
@@ -30,8 +32,8 @@ public:
     // Load, but from the bytes a caller already read from FileName.
     void LoadFromContent(const QByteArray& Content);
     // Save, but only over the content `Expected`: when the file no longer holds it (another
-    // writer replaced it since it was read), nothing is written and false is returned.
-    bool SaveReplacing(const QByteArray& Expected);
+    // writer replaced it since it was read), nothing is written and Replaced is false.
+    platform::ReplaceResult SaveReplacing(const QByteArray& Expected);
     // A hash of the bytes the last successful load read, to tell cheaply whether the file
     // on disk is still what was loaded.
     size_t LoadedContentHash() const { return FLoadedContentHash; }

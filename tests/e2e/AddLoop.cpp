@@ -29,7 +29,7 @@ void AddAsAnOutsideTool(const QString& fileName, int number) {
         file.FileName = fileName;
         file.LoadFromContent(content);
         file.Items->Add(new TAlarmData(Added(number)));
-        if (file.SaveReplacing(content)) {
+        if (file.SaveReplacing(content).Replaced) {
             return;
         }
     }

@@ -93,8 +93,15 @@ MainFormFixture::~MainFormFixture() = default;
 
 std::unique_ptr<TMainForm> MainFormFixture::MakeForm(bool trayAvailable) {
     TMainFormSettings settings;
-    settings.AlarmFileName = FilePath;
     settings.TrayAvailable = [trayAvailable] { return trayAvailable; };
+    return MakeForm(std::move(settings));
+}
+
+std::unique_ptr<TMainForm> MainFormFixture::MakeForm(TMainFormSettings settings) {
+    settings.AlarmFileName = FilePath;
+    if (!settings.TrayAvailable) {
+        settings.TrayAvailable = [] { return false; };
+    }
     return std::make_unique<TMainForm>(std::move(settings));
 }
 

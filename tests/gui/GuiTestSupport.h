@@ -52,6 +52,8 @@ public:
 
     // A window on the fixture's file, with or without a notification area.
     std::unique_ptr<TMainForm> MakeForm(bool trayAvailable = false);
+    // A window on the fixture's file with these settings (no notification area unless set).
+    std::unique_ptr<TMainForm> MakeForm(TMainFormSettings settings);
 
     QTemporaryDir Folder;
     QString FilePath;

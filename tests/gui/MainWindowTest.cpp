@@ -243,6 +243,23 @@ TEST(MainWindow, AnAlarmAddedByAnotherProgramShowsWithinASecond) {
     QTRY_COMPARE_WITH_TIMEOUT(ListRows(*form).size(), size_t(2), 1000);
 }
 
+TEST(MainWindow, WhenTheSystemRefusesTheWatchTheFileIsComparedOnEveryWake) {
+    MainFormFixture fixture;
+    int refused = 0;
+    TMainFormSettings settings;
+    settings.WatchRequest = [&refused](QFileSystemWatcher&, const QString&) {
+        ++refused;
+        return false;
+    };
+    const auto form = fixture.MakeForm(std::move(settings));
+    EXPECT_GT(refused, 0);
+    WriteAlarms(fixture.FilePath, {DueNow(), DueNow()});
+    QTest::qWait(300);  // no news comes from the system
+    EXPECT_TRUE(ListRows(*form).empty());
+    Tick(*form);  // the minute's wake
+    EXPECT_EQ(ListRows(*form).size(), 2u);
+}
+
 TEST(MainWindow, ADoubleClickBelowTheRowsOpensNothing) {
     MainFormFixture fixture;
     WriteAlarms(fixture.FilePath, {MakeAlarm("2027/1/1", "00:00:00")});

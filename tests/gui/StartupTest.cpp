@@ -160,10 +160,12 @@ TEST_F(SingleInstanceFixture, TheLockBelongsToTheAlarmFileHoweverItsPathIsSpelle
     TSingleInstance first(AlarmFile("a"), LockFolder());
     ASSERT_TRUE(first.Claim(false));
     ASSERT_TRUE(QFile::link(Root.filePath("a"), Root.filePath("link-to-a")));
+    ASSERT_TRUE(QFile::link(AlarmFile("a"), Root.filePath("linked.xml")));
     const std::pair<QString, bool> cases[] = {
         {Root.filePath("a/AlarmData.xml"), false},
         {Root.filePath("a/../a/./AlarmData.xml"), false},
         {Root.filePath("link-to-a/AlarmData.xml"), false},
+        {Root.filePath("linked.xml"), false},  // a link to the file itself
         {Root.filePath("a/Other.xml"), true},
         {AlarmFile("b"), true},
     };

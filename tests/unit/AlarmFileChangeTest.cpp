@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "AlarmFixtures.h"
 #include "alarm/AlarmFileChange.h"
+#include "alarm/AlarmFileLock.h"
+#include "platform/AtomicFile.h"
 #include "platform/DateTimeText.h"
 
 using namespace testsupport;
@@ -24,6 +30,26 @@ protected:
 
     static void AddOne(lum::TItems<TAlarmData>& items) {
         items.Add(new TAlarmData(MakeAlarm("2027/2/2", "09:00:00")));
+    }
+    // Another writer that saves through a rename, without the lock, a list of these dates.
+    void RenameInPlace(const QStringList& dates) const {
+        QStringList elements;
+        for (const QString& date : dates) {
+            elements << AlarmElement(MakeAlarm(date, "08:00:00"));
+        }
+        WriteFile(path + ".other", AlarmFileBytes(elements));
+        ASSERT_TRUE(QFile::remove(path) && QFile::rename(path + ".other", path));
+    }
+    QStringList Dates() const {
+        QStringList dates;
+        const auto file = ReadAlarmFile(path);
+        for (int i = 0; i < file->Items->GetCount(); ++i) {
+            dates << file->Items->GetItem(i)->Date;
+        }
+        return dates;
+    }
+    QStringList FolderEntries() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -46,7 +72,7 @@ TEST_F(AlarmFileChangeTest, AFileReplacedDuringTheChangeIsReadAgainAndBothChange
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(ReadAlarmFile(path)->Items->GetCount(), 3);
     EXPECT_EQ(ReadAlarmFile(path)->Items->GetItem(1)->Date, "2027/3/3");
-    EXPECT_EQ(file->Items->GetCount(), 3);  // what was written is what the caller gets
+    EXPECT_EQ(file.File->Items->GetCount(), 3);  // what was written is what the caller gets
 }
 
 TEST_F(AlarmFileChangeTest, AChangeThatThrowsOrChangesNothingWritesNothing) {
