@@ -338,9 +338,14 @@ TEST(SiteServer, RefusesANulOrALinkOutOfTheFolderInsteadOfServingAFile) {
 TEST(SiteServer, LogsEachRequestOnOneLineWithControlCharactersEscaped) {
     LocalSite site(SITE_DATA_FOLDER);
     Exchange(site.Port(), Get("/ver.php?id=zimo_ticker&&ver=2011-06-18"));
-    Exchange(site.Port(), Get("/a\x1b]0;owned\x07/b\x7f"));
-    EXPECT_EQ(site.LogLines(), QStringList({"GET /ver.php?id=zimo_ticker&&ver=2011-06-18",
-                                            "GET /a\\x1B]0;owned\\x07/b\\x7F"}));
+    // Refused, and quoted in the log and in the reply only escaped.
+    const std::string reply = Exchange(site.Port(), Get("/a\x1b]0;owned\x07/b\x7f"));
+    EXPECT_EQ(BodyOf(reply), "the request target holds a blank or control character: "
+                             "\"/a\\x1B]0;owned\\x07/b\\x7F\"\n");
+    EXPECT_EQ(site.LogLines(),
+              QStringList({"GET /ver.php?id=zimo_ticker&&ver=2011-06-18",
+                           "refused 400: the request target holds a blank or control character: "
+                           "\"/a\\x1B]0;owned\\x07/b\\x7F\""}));
 }
 
 TEST(SiteServer, RefusesOversizedRequestsEarlyAndClosesTheConnection) {
@@ -364,14 +369,16 @@ TEST(SiteServer, RefusesOversizedRequestsEarlyAndClosesTheConnection) {
         const char* Status;  // how the reply begins; "" for any reply or none
     };
     const Case cases[] = {
-        {"many headers", manyHeaders, "HTTP/1.1 400"},
-        {"a large head", bigHead, "HTTP/1.1 400"},
+        {"many headers", manyHeaders, "HTTP/1.1 431"},
+        {"a large head", bigHead, "HTTP/1.1 431"},
+        {"a long field line", "GET / HTTP/1.1\r\nX-A: " + std::string(limits.MaxFieldLineBytes, 'a'),
+         "HTTP/1.1 431"},
         {"a long request line", "GET /" + std::string(limits.MaxHeadBytes, 'a') + " HTTP/1.1\r\n",
-         ""},
+         "HTTP/1.1 414"},
         {"a GET with a large body",
          "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000\r\n\r\n", "HTTP/1.1 413"},
         {"a GET with a chunked body",
-         "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 413"},
+         "GET / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 400"},
         {"a body that looks like a request",
          "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(smuggled.size()) +
              "\r\n\r\n" + smuggled,
@@ -519,6 +526,7 @@ public:
         }
     }
     QString Base() const { return base_; }
+    int Port() const { return base_.section(':', 2).chopped(1).toInt(); }
     // Asks the site to end (SIGTERM) and returns its exit code.
     int Stop() {
         process_.terminate();
@@ -578,13 +586,81 @@ TEST(SiteProgram, HandsOutTheGivenPublicUrl) {
     RunningSite site(SITE_DATA_FOLDER, logs.filePath("requests.log"),
                      {"--public-url", "https://cdn.example.com/timer/"});
     ASSERT_FALSE(site.Base().isEmpty()) << "the site did not say where it listens";
-    const int port = site.Base().section(':', 2).chopped(1).toInt();
     const std::string config =
-        BodyOf(Exchange(port, Get("/ad/ad_cfg.php?id=zimo_ticker", "Host: evil.example\r\n")));
+        BodyOf(Exchange(site.Port(), Get("/ad/ad_cfg.php?id=zimo_ticker", "Host: evil.example\r\n")));
     EXPECT_NE(config.find("image_url=https://cdn.example.com/timer/ad/banner0.jpg"),
               std::string::npos)
         << config;
     EXPECT_EQ(site.Stop(), 0);
+}
+
+TEST(SiteProgram, RefusesEveryAmbiguousHeadAndNeverServesWhatItsBodyHides) {
+    QTemporaryDir logs;
+    const QString logFile = logs.filePath("requests.log");
+    RunningSite site(SITE_DATA_FOLDER, logFile);
+    ASSERT_FALSE(site.Base().isEmpty()) << "the site did not say where it listens";
+    // What a reader that disagreed on where the first request ends would serve next.
+    const std::string hidden = "GET /smuggled HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string length = std::to_string(hidden.size());
+    const std::string chunked = "0\r\n\r\n" + hidden;
+    std::string manyFields;
+    for (int i = 0; i < 100; ++i) {
+        manyFields += "X-" + std::to_string(i) + ": y\r\n";
+    }
+    struct Case {
+        const char* Name;
+        std::string Fields;  // field lines, each with its CRLF
+        std::string Body;
+        const char* Status;
+    };
+    const Case cases[] = {
+        {"two lengths, 0 first", "Content-Length: 0\r\nContent-Length: " + length + "\r\n", hidden,
+         "400"},
+        {"two lengths, 0 last", "Content-Length: " + length + "\r\nContent-Length: 0\r\n", hidden,
+         "400"},
+        {"a blank before the colon of a length", "Content-Length : " + length + "\r\n", hidden,
+         "400"},
+        {"a blank before the colon of chunked", "Transfer-Encoding : chunked\r\n", chunked, "400"},
+        {"chunked", "Transfer-Encoding: chunked\r\n", chunked, "400"},
+        {"chunked and a length", "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n", chunked,
+         "400"},
+        {"a folded length", "Content-Length: 0\r\n " + length + "\r\n", hidden, "400"},
+        {"a folded field", "X-Note: a\r\n b\r\n", "", "400"},
+        {"a length of 00", "Content-Length: 00\r\n", "", "400"},
+        {"two hosts", "Host: y\r\n", "", "400"},
+        {"a bare LF", "X-Note: a\nContent-Length: " + length + "\r\n", hidden, "400"},
+        {"a plain length", "Content-Length: " + length + "\r\n", hidden, "413"},
+        {"too many fields", manyFields, "", "431"},
+    };
+    const auto refusedOnce = [&](const std::string& request, const std::string& status) {
+        const int logged = LogLines(logFile).size();
+        RawClient client(site.Port());
+        client.Send(request);
+        const std::string reply = client.ReadToEnd(5s).value_or("(still open)");
+        EXPECT_EQ(reply.rfind("HTTP/1.1 " + status + " ", 0), 0u) << reply.substr(0, 60);
+        EXPECT_EQ(reply.find("HTTP/1.1", 1), std::string::npos) << "two replies";
+        const QStringList lines = LogLines(logFile).mid(logged);
+        ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.front().startsWith(QString::fromStdString("refused " + status + ": ")))
+            << lines.front().toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        refusedOnce("GET /index.html HTTP/1.1\r\nHost: x\r\n" + c.Fields + "\r\n" + c.Body,
+                    c.Status);
+    }
+    {
+        SCOPED_TRACE("a request line of a megabyte");
+        refusedOnce("GET /" + std::string(1 << 20, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414");
+    }
+    // The near misses are served.
+    const std::string served =
+        Exchange(site.Port(), Get("/index.html", "Host:\tx \r\nContent-Length: 0\r\n"
+                                                 "X-Transfer-Encoding: chunked\r\n"));
+    EXPECT_EQ(served.rfind("HTTP/1.1 200", 0), 0u) << served.substr(0, 60);
+    EXPECT_EQ(site.Stop(), 0);
+    EXPECT_EQ(LogLines(logFile).filter("smuggled"), QStringList());
+    EXPECT_EQ(LogLines(logFile).back(), "GET /index.html");
 }
 
 TEST(SiteProgram, BadArgumentsAreRefusedWithAReason) {
