@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "lum/Lumbase.h"
+#include "platform/ProgramLocation.h"
 
 namespace {
 
@@ -98,8 +99,11 @@ QString BoolText(bool value) {
 UnicodeString ComputeAlarmFilePath() {
     const QString fileName = QStringLiteral("AlarmData.xml");
     const QString besideProgram = lum::GetAppPath() + fileName;
-    const QFileInfo folder(QFileInfo(besideProgram).absolutePath());
-    if (QFileInfo::exists(besideProgram) || folder.isWritable()) {
+    const QString folder = QFileInfo(besideProgram).absolutePath();
+    // A portable copy keeps its list beside itself; an installed one (a folder the user
+    // cannot write, or Windows' Program Files) in the user's data folder.
+    if (!platform::IsSharedProgramFolder(folder) &&
+        (QFileInfo::exists(besideProgram) || platform::IsWritableFolder(folder))) {
         return besideProgram;
     }
     const QString userFolder =

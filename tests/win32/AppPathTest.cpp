@@ -1,5 +1,7 @@
 #include "platform/win32/AppPath.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -30,6 +32,43 @@ TEST(AppPathTest, FolderOfKeepsEverythingUpToTheLastBackslash) {
     EXPECT_EQ(FolderOf(L"\\\\server\\share\\Timer.exe"), L"\\\\server\\share\\");
     EXPECT_EQ(FolderOf(L"C:\\Tools\\"), L"C:\\Tools\\");
     EXPECT_EQ(FolderOf(L"Timer.exe"), L"");
+}
+
+TEST(AppPathTest, ProgramFilesFoldersAreRecognisedWhateverTheirCase) {
+    wchar_t programFiles[MAX_PATH] = {};
+    ASSERT_GT(::GetEnvironmentVariableW(L"ProgramFiles", programFiles, MAX_PATH), 0u);
+    const std::wstring root = programFiles;
+    const struct {
+        std::wstring Folder;
+        bool Inside;
+    } cases[] = {
+        {root, true},
+        {root + L"\\澄川定时器", true},
+        {root + L"\\澄川定时器\\", true},
+        {L"c:\\PROGRAM FILES\\澄川定时器", _wcsicmp(root.c_str(), L"C:\\Program Files") == 0},
+        {root + L"X\\澄川定时器", false},
+        {L"C:\\Tools\\澄川定时器", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsInsideProgramFiles(c.Folder), c.Inside) << "case " << (&c - cases);
+    }
+}
+
+TEST(AppPathTest, AWritableFolderAcceptsFilesAndKeepsNoProbe) {
+    const win32test::TempFolder folder;
+    EXPECT_TRUE(FolderAcceptsNewFiles(folder.Path()));
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((folder / L"*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    int entries = 0;
+    do {
+        ++entries;  // "." and ".." only
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(entries, 2);
+
+    EXPECT_FALSE(FolderAcceptsNewFiles(folder / L"missing"));
 }
 
 }  // namespace
