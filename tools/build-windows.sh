@@ -102,3 +102,29 @@ if [[ ! -f "$qt_prefix/.complete" ]]; then
     touch "$qt_prefix/.complete"
 fi
 log "Qt for Windows: $qt_prefix"
+
+# ---- libxml2: the XML library, without iconv (the program registers the Windows code pages) -
+xml_version="$(host_source_version libxml2-dev)"
+xml_options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF
+    -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF
+    -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF
+    -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_CATALOG=OFF
+)
+xml_prefix="$cache/libxml2-$xml_version-$(options_hash "${xml_options[*]}" "$toolchain" \
+    "$repository/cmake/mingw-w64-x86_64.cmake")"
+if [[ ! -f "$xml_prefix/.complete" ]]; then
+    log "building libxml2 $xml_version for Windows into $xml_prefix"
+    xml_source="$(fetch_source libxml2 "$xml_version")"
+    rm -rf "$xml_prefix" "$xml_prefix.build"
+    cmake -G Ninja -S "$xml_source" -B "$xml_prefix.build" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$xml_prefix" \
+        "${xml_options[@]}" >"$xml_prefix.configure.log"
+    cmake --build "$xml_prefix.build" --parallel "$jobs"
+    cmake --install "$xml_prefix.build" >/dev/null
+    rm -rf "$xml_prefix.build"
+    touch "$xml_prefix/.complete"
+fi
+log "libxml2 for Windows: $xml_prefix"
+$deps_only && exit 0

@@ -1,4 +1,4 @@
-// Windows: libxml2 is built here without iconv and knows only UTF-8/16, ASCII and
+// Windows: libxml2 is built here without iconv and knows only UTF-8/16, ASCII and ISO-8859-x by
 // itself. Each code-page encoding is registered as a handler pair over the system's
 // conversions (platform/win32/CodePageStream).
 
