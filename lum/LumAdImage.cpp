@@ -1,5 +1,7 @@
 #include "lum/LumAdImage.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -10,6 +12,17 @@
 #include "lum/LumThread.h"
 #include "lum/Lumbase.h"
 #include "platform/HttpGet.h"
+
+// --- TAdDownloadBudget ---
+
+qint64 TAdDownloadBudget::NextBodyLimit() const {
+    return std::clamp<qint64>(FLimits.Bytes - FBytes, 0, platform::PictureBodyLimit);
+}
+
+void TAdDownloadBudget::Charge(qint64 Bytes) {
+    ++FPictures;
+    FBytes += Bytes;
+}
 
 // --- TLumAdImageDate ---
 
@@ -27,17 +40,21 @@ const char* TLumAdImageDate::DecoderFor(const UnicodeString& ImageFormat) {
     return nullptr;
 }
 
-void TLumAdImageDate::DownLoadImage(const std::atomic<bool>* Cancel,
-                                    const TAdPictureLimits& Limits) {
+qint64 TLumAdImageDate::DownLoadImage(const std::atomic<bool>* Cancel,
+                                      const TAdPictureLimits& Limits, qint64 MaxBodyBytes) {
     platform::HttpLimits limits;
-    limits.MaxBodyBytes = platform::PictureBodyLimit;
+    limits.MaxBodyBytes = MaxBodyBytes;
     limits.Cancel = Cancel;
     const platform::HttpResult reply = platform::HttpGet(FAdDate.ImageUrl, limits);
     if (!reply.Ok) {
         qCInfo(lum::LogOnline) << "banner picture not loaded:" << reply.Error;
-    } else if (!reply.Body.isEmpty()) {
+        // A failure after the head may have taken up to the cap before it was stopped.
+        return reply.Status != 0 ? MaxBodyBytes : 0;
+    }
+    if (!reply.Body.isEmpty()) {
         CreateImage(reply.Body, Limits);
     }
+    return reply.Body.size();
 }
 
 void TLumAdImageDate::CreateImage(const QByteArray& Stream, const TAdPictureLimits& Limits) {
@@ -132,6 +149,8 @@ void TLumAdImageDates::AddItems(const TMemIniFile& Ini, const std::atomic<bool>*
     const int count = std::min(Ini.ReadInteger(set, QStringLiteral("count"), 0), MaxCount);
     FItems.Clear();
     qint64 bytesLeft = FPictureLimits.TotalBytes;
+    TAdDownloadBudget budget;  // each configuration its own
+    bool budgetTold = false;
     for (int i = 0; i < count; ++i) {
         if (Cancel && Cancel->load()) {
             return;
@@ -144,11 +163,22 @@ void TLumAdImageDates::AddItems(const TMemIniFile& Ini, const std::atomic<bool>*
         date.FileName = Ini.ReadString(section, QStringLiteral("file_name"), QString());
         date.LinkUrl = Ini.ReadString(section, QStringLiteral("link_url"), QString());
         date.Text = Ini.ReadString(section, QStringLiteral("text"), QString());
-        TAdPictureLimits limits = FPictureLimits;
-        limits.TotalBytes = bytesLeft;
-        entry->Execute(Cancel, limits);
-        if (const QImage* graphic = entry->Graphic()) {
-            bytesLeft -= graphic->sizeInBytes();
+        if (!platform::IsWebAddress(date.ImageUrl)) {
+            entry->Execute(Cancel);  // fails at once, sends nothing and costs nothing
+        } else if (!budget.Spent()) {
+            TAdPictureLimits limits = FPictureLimits;
+            limits.TotalBytes = bytesLeft;
+            budget.Charge(entry->DownLoadImage(Cancel, limits, budget.NextBodyLimit()));
+            if (const QImage* graphic = entry->Graphic()) {
+                bytesLeft -= graphic->sizeInBytes();
+            }
+        } else if (!budgetTold) {
+            budgetTold = true;
+            qCInfo(lum::LogOnline).nospace()
+                << "banner download budget of " << budget.Limits().Bytes << " bytes or "
+                << budget.Limits().Pictures << " pictures reached after " << budget.Bytes()
+                << " bytes in " << budget.Pictures() << " pictures: the pictures of entries " << i
+                << " to " << count - 1 << " are not fetched (" << FUrl << ")";
         }
         FItems.Add(entry.release());
     }

@@ -7,6 +7,8 @@
 // Memory is bounded whatever the configuration names: a picture is decoded within 16 MiB and
 // kept no larger than the banner (220 x 60 pixels, 52,800 bytes, by default), and the pictures
 // of one configuration together keep at most 32 MiB; entries past that keep no picture.
+// So is the traffic: one configuration downloads at most 32 MiB of pictures and 64 pictures,
+// whichever comes first; the entries after that keep their texts but no picture is fetched.
 
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +19,7 @@
 
 #include "lum/Lumclasses.h"
 #include "platform/BaseTypes.h"
+#include "platform/HttpGet.h"
 #include "platform/IniFile.h"
 
 class QTimer;
@@ -43,6 +46,33 @@ struct TAdPictureLimits {
     qint64 TotalBytes = 32 * 1024 * 1024;
 };
 
+// How much the pictures of one configuration may download, whichever figure is reached first.
+struct TAdDownloadLimits {
+    qint64 Bytes = 32 * 1024 * 1024;
+    int Pictures = 64;
+};
+
+// What the picture downloads of one configuration have taken of their limits. A picture counts
+// when it is requested from a web address; its bytes are its body, or, when the reply failed
+// after its head (too large, too slow, an error status), all that it was allowed to receive.
+class TAdDownloadBudget final {
+public:
+    explicit TAdDownloadBudget(const TAdDownloadLimits& Limits = {}) : FLimits(Limits) {}
+
+    bool Spent() const { return FPictures >= FLimits.Pictures || FBytes >= FLimits.Bytes; }
+    // The largest body the next picture may have.
+    qint64 NextBodyLimit() const;
+    void Charge(qint64 Bytes);
+    qint64 Bytes() const { return FBytes; }
+    int Pictures() const { return FPictures; }
+    const TAdDownloadLimits& Limits() const { return FLimits; }
+
+private:
+    TAdDownloadLimits FLimits;
+    qint64 FBytes = 0;
+    int FPictures = 0;
+};
+
 // One advertisement and its decoded picture.
 class TLumAdImageDate final {
 public:
@@ -64,10 +94,12 @@ public:
     void Execute(const std::atomic<bool>* Cancel = nullptr, const TAdPictureLimits& Limits = {}) {
         DownLoadImage(Cancel, Limits);
     }
-    // Fetches ImageUrl (at most platform::PictureBodyLimit bytes) and decodes it within the
-    // limits, Limits.TotalBytes being what this picture may take.
-    void DownLoadImage(const std::atomic<bool>* Cancel = nullptr,
-                       const TAdPictureLimits& Limits = {});
+    // Fetches ImageUrl (a body of at most MaxBodyBytes) and decodes it within the limits,
+    // Limits.TotalBytes being what this picture may take. Returns the bytes it may have
+    // received, as TAdDownloadBudget counts them.
+    qint64 DownLoadImage(const std::atomic<bool>* Cancel = nullptr,
+                         const TAdPictureLimits& Limits = {},
+                         qint64 MaxBodyBytes = platform::PictureBodyLimit);
     // Decodes the bytes in the format that ImageFormat names; other formats give no picture.
     void CreateImage(const QByteArray& Stream, const TAdPictureLimits& Limits = {});
     // Decodes the bytes with the named decoder only; bytes it rejects, or a picture that would
@@ -112,8 +144,8 @@ public:
     void GetAdConfig(const std::atomic<bool>* Cancel = nullptr);
     // Unless section "set" has "flag" exactly "qxad", does nothing. Otherwise replaces the list
     // with "count" entries read from sections "ad0", "ad1", ..., each with its picture fetched
-    // before the next entry is read and kept within the picture limits. Cancel stops it between
-    // entries.
+    // before the next entry is read and kept within the picture limits, until the download
+    // budget is spent (logged once to "chengchuan.online"). Cancel stops it between entries.
     void AddItems(const TMemIniFile& Ini, const std::atomic<bool>* Cancel = nullptr);
 
 private:

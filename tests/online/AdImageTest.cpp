@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +262,115 @@ TEST(TLumAdImageDates, PicturesPastTheMemoryBudgetAreLeftOutButTheirEntriesStay)
     EXPECT_EQ(dates.PictureBytes(), 2 * 4 * 1024 * 1024);
 }
 
+// The messages of one logging category while it lives.
+class LogCapture final {
+public:
+    explicit LogCapture(const char* category) {
+        const QMutexLocker lock(&Mutex());
+        Category() = category;
+        Messages().clear();
+        previous_ = qInstallMessageHandler(&LogCapture::Handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList Containing(const QString& text) const {
+        const QMutexLocker lock(&Mutex());
+        return Messages().filter(text);
+    }
+
+private:
+    static QMutex& Mutex() {
+        static QMutex mutex;
+        return mutex;
+    }
+    static QString& Category() {
+        static QString category;
+        return category;
+    }
+    static QStringList& Messages() {
+        static QStringList messages;
+        return messages;
+    }
+    static void Handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        const QMutexLocker lock(&Mutex());
+        if (context.category == Category()) {
+            Messages().append(message);
+        }
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
+
+// The configuration that downloaded 2.27 GB: 1,100 entries, each naming a picture, on a site
+// that counts what it serves. Each load of it stops at the first figure of its budget.
+TEST(TLumAdImageDates, AConfigurationDownloadsNoMoreThanItsBudget) {
+    constexpr int count = 1100;
+    const TAdDownloadLimits budget;
+    struct Case {
+        const char* Name;
+        size_t PictureBytes;
+        int Fetched;
+    };
+    const Case cases[] = {
+        {"pictures of 4 MiB: the bytes run out first", size_t(platform::PictureBodyLimit),
+         int(budget.Bytes / platform::PictureBodyLimit)},
+        {"pictures of 1 KiB: the count runs out first", 1024, budget.Pictures},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LocalHttpServer server;
+        server.ServeCounted("/p", c.PictureBytes);
+        std::string config = "[set]\nflag=qxad\ncount=" + std::to_string(count) + "\n";
+        for (int i = 0; i < count; ++i) {
+            config += "[ad" + std::to_string(i) + "]\nimage_url=" + server.Url("p").toStdString() +
+                      "\n";
+        }
+        ASSERT_LT(config.size(), size_t(platform::ConfigBodyLimit));
+        server.Serve("/cfg", config);
+        server.Start();
+        const LogCapture log("chengchuan.online");
+
+        // A second load of the configuration has a budget of its own.
+        for (int load = 1; load <= 2; ++load) {
+            const auto dates = LoadDates(server.Url("cfg"));
+            ASSERT_EQ(dates->GetCount(), count);
+            EXPECT_EQ(dates->GetItem(count - 1)->AdDate().ImageUrl, server.Url("p"));
+            EXPECT_EQ(server.Requests().filter("GET /p").size(), load * c.Fetched);
+            EXPECT_EQ(server.BytesServed(), load * c.Fetched * c.PictureBytes);
+            EXPECT_EQ(log.Containing("download budget").size(), load);
+        }
+        EXPECT_LE(c.Fetched * c.PictureBytes, size_t(budget.Bytes));
+        std::cout << c.Name << ": " << c.Fetched << " pictures, " << c.Fetched * c.PictureBytes
+                  << " bytes served per load; " << log.Containing("download budget").front().toStdString()
+                  << "\n";
+    }
+}
+
+TEST(TAdDownloadBudget, AFailedReplyCostsAllItWasAllowedAndTheLastPictureGetsWhatIsLeft) {
+    TAdDownloadBudget budget;
+    EXPECT_EQ(budget.NextBodyLimit(), platform::PictureBodyLimit);
+    for (int i = 0; i < 7; ++i) {
+        budget.Charge(platform::PictureBodyLimit);
+    }
+    budget.Charge(3 * 1024 * 1024);
+    EXPECT_FALSE(budget.Spent());
+    EXPECT_EQ(budget.NextBodyLimit(), 1024 * 1024);
+
+    LocalHttpServer server;
+    server.ServeCounted("/large", 2 * 1024 * 1024);
+    server.Serve("/missing", "not here", 404);
+    server.Start();
+    TLumAdImageDate entry;
+    entry.AdDate().ImageUrl = server.Url("large");
+    EXPECT_EQ(entry.DownLoadImage(nullptr, {}, budget.NextBodyLimit()), 1024 * 1024);
+    entry.AdDate().ImageUrl = server.Url("missing");
+    EXPECT_EQ(entry.DownLoadImage(nullptr, {}, 4096), 4096);
+    entry.AdDate().ImageUrl = "http://127.0.0.1:1/refused";
+    EXPECT_EQ(entry.DownLoadImage(), 0);
+}
+
 // --- the control ---
 
 // The process's resident memory, from /proc.
@@ -446,7 +556,8 @@ TEST(TLumAdImage, AnEntryWithoutAPictureShowsAnEmptyAreaInItsTurn) {
 }
 
 // A configuration under the 64 KiB cap that names 400 pictures, each a JPEG that decodes to
-// 2048 x 2048 (16 MiB): kept at the banner's size they take 400 x 60 x 60 x 4 bytes, 5.5 MiB.
+// 2048 x 2048 (16 MiB): the first 64 are downloaded, the budget's count, and kept at the
+// banner's size they take 64 x 60 x 60 x 4 bytes.
 TEST(TLumAdImage, ManyLargePicturesKeepTheMemoryBounded) {
     constexpr int count = 400;
     LocalHttpServer server;
@@ -469,14 +580,15 @@ TEST(TLumAdImage, ManyLargePicturesKeepTheMemoryBounded) {
 
     const TLumAdImageDates& dates = banner.AdImageDates();
     ASSERT_EQ(dates.GetCount(), count);
+    const int fetched = TAdDownloadLimits().Pictures;
     for (int i = 0; i < count; ++i) {
-        ASSERT_EQ(PictureSize(dates, i), QSize(60, 60)) << i;
+        ASSERT_EQ(PictureSize(dates, i), i < fetched ? QSize(60, 60) : QSize()) << i;
     }
-    EXPECT_EQ(dates.PictureBytes(), qint64(count) * 60 * 60 * 4);
+    EXPECT_EQ(dates.PictureBytes(), qint64(fetched) * 60 * 60 * 4);
     EXPECT_LE(dates.PictureBytes(), TAdPictureLimits().TotalBytes);
-    // Unbounded, the pictures alone would take 6.4 GB.
+    // Unbounded, the pictures alone would take 1 GB.
     EXPECT_LT(grown, 200ll * 1024 * 1024) << "resident memory grew by " << grown << " bytes";
-    std::cout << "400 pictures of 2048 x 2048: " << dates.PictureBytes()
+    std::cout << "400 pictures of 2048 x 2048, 64 downloaded: " << dates.PictureBytes()
               << " bytes of pictures kept, resident memory grew by " << grown << " bytes\n";
 }
 

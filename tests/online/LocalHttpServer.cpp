@@ -93,6 +93,21 @@ void LocalHttpServer::ServeSequence(const std::string& path, std::vector<std::st
     });
 }
 
+void LocalHttpServer::ServeCounted(const std::string& path, size_t size) {
+    server_->Get(path, [this, size](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(
+            size, "application/octet-stream",
+            [this](size_t, size_t length, httplib::DataSink& sink) {
+                const std::string chunk(std::min<size_t>(64 * 1024, length), 'p');
+                if (!sink.write(chunk.data(), chunk.size())) {
+                    return false;
+                }
+                bytesServed_ += chunk.size();
+                return true;
+            });
+    });
+}
+
 void LocalHttpServer::Start() {
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -39,6 +39,8 @@ public:
     void ServeTrickle(const std::string& path);
     // The same route answers with the bodies in turn, the last one for good.
     void ServeSequence(const std::string& path, std::vector<std::string> bodies);
+    // A body of `size` bytes with its length, counted in BytesServed as it is written.
+    void ServeCounted(const std::string& path, size_t size);
 
     void Start();
     void Release();
@@ -47,6 +49,8 @@ public:
     // "http://127.0.0.1:PORT/" followed by the path.
     QString Url(const QString& path = QString()) const;
     QStringList Requests() const;
+    // What the ServeCounted routes have written to their connections.
+    size_t BytesServed() const { return bytesServed_; }
     // Waits (without an event loop) until `count` requests have arrived; false after 10 s.
     bool WaitForRequests(int count) const;
 
@@ -62,6 +66,7 @@ private:
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     QStringList requests_;
+    std::atomic<size_t> bytesServed_{0};
     bool released_ = false;
     bool stopping_ = false;
 };
