@@ -5,6 +5,7 @@
 
 #include "alarm/AlarmFileChange.h"
 #include "alarm/AlarmMatch.h"
+#include "alarm/LocalMoment.h"
 #include "alarm/ProductTitle.h"
 #include "lum/Lumbase.h"
 #include "platform/AtomicFile.h"
@@ -39,9 +40,10 @@ bool ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) {
     return true;
 }
 
-QDateTime ToQDateTime(const TLumDateTime& Moment) {
-    return QDateTime(QDate(Moment.Date.Year, Moment.Date.Month, Moment.Date.Day),
-                     QTime(Moment.Time.Hour, Moment.Time.Minute, Moment.Time.Second));
+// The moment an alarm set for this local date and time comes due (see LocalMoment.h).
+QDateTime DueMoment(const TLumDateTime& Moment) {
+    return FirstMomentReading(QDate(Moment.Date.Year, Moment.Date.Month, Moment.Date.Day),
+                              QTime(Moment.Time.Hour, Moment.Time.Minute, Moment.Time.Second));
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ std::optional<QDateTime> AlarmMoment(const TAlarmData& Data) {
     if (!ReadAlarmTime(Data, moment)) {
         return std::nullopt;
     }
-    return ToQDateTime(moment);
+    return DueMoment(moment);
 }
 
 TAlarm::TAlarm() : DataFile(std::make_unique<TAlarmDataFile>()) {}
@@ -94,8 +96,8 @@ void TAlarm::Check() {
         FiredCount = 0;
         const QDateTime now = StartOfSecond(platform::Backend().CurrentDateTime());
         NowTime = TDateTime::FromQDateTime(now);
-        if (NowTime != FFiredSecond) {
-            FFiredSecond = NowTime;
+        if (now != FFiredSecond) {
+            FFiredSecond = now;
             FFiredThisSecond.clear();
         }
         FSeenThisPass.clear();
@@ -115,13 +117,13 @@ void TAlarm::Check() {
                 ++i;
                 continue;
             }
-            if (afterGap && alarm->Enabled) {
-                const QDateTime moment = ToQDateTime(AlarmTime);
-                if (moment > gapStart && moment < now) {
-                    FPendingMissed.push_back({position, *alarm});
-                }
+            // Compared as moments, not clock readings: on the days the clocks change, a reading
+            // may never come or come twice.
+            const QDateTime moment = DueMoment(AlarmTime);
+            if (afterGap && alarm->Enabled && moment > gapStart && moment < now) {
+                FPendingMissed.push_back({position, *alarm});
             }
-            if (!alarm->Enabled || AlarmTime != NowTime || AlreadyFiredThisSecond(*alarm)) {
+            if (!alarm->Enabled || moment != now || AlreadyFiredThisSecond(*alarm)) {
                 ++i;
                 continue;
             }
@@ -135,6 +137,14 @@ void TAlarm::Check() {
         Changed = FiredCount > 0;
     }
     FlushReports();
+}
+
+std::optional<QDateTime> TAlarm::NextDueToCheck(const QDateTime& Now) const {
+    const QDateTime second = StartOfSecond(Now);
+    // Before the first pass, or when the clock was set back past the last one, the current
+    // second is the first one not checked.
+    const bool checkedBefore = FLastPassSecond.isValid() && FLastPassSecond <= second;
+    return NextDueAfter(checkedBefore ? FLastPassSecond : second.addSecs(-1));
 }
 
 std::optional<QDateTime> TAlarm::NextDueAfter(const QDateTime& After) const {

@@ -13,7 +13,8 @@
 
 // The start of the second `Moment` lies in.
 QDateTime StartOfSecond(const QDateTime& Moment);
-// The local moment an alarm is due, to the second; none when its date or time does not read.
+// The moment an alarm is due, to the second (for a local time that the clocks skip or repeat
+// see LocalMoment.h); none when its date or time does not read.
 std::optional<QDateTime> AlarmMoment(const TAlarmData& Data);
 
 // An enabled alarm whose second passed while nothing could check it.
@@ -46,6 +47,12 @@ public:
     void DoAlarm(TAlarmData* Data);
     // The first second after `After` in which an enabled alarm of the list is due.
     std::optional<QDateTime> NextDueAfter(const QDateTime& After) const;
+    // The first second not yet checked in which an enabled alarm is due: after the last
+    // pass's second, so that an alarm whose second has begun (at `Now`) but has not been
+    // checked is found too; it then lies at or before `Now`.
+    std::optional<QDateTime> NextDueToCheck(const QDateTime& Now) const;
+    // The second of the last pass; invalid before the first.
+    const QDateTime& LastCheckedSecond() const { return FLastPassSecond; }
 
     bool Busy = false;
     bool Changed = false;
@@ -75,7 +82,7 @@ private:
     // Alarms fired in the second FFiredSecond, one entry per firing (identical alarms each
     // fire): a list reloaded within that second (from a file whose save failed, or saved by
     // another command meanwhile) must not fire them again. Both lists stay a few entries long.
-    TLumDateTime FFiredSecond;
+    QDateTime FFiredSecond;
     std::vector<TAlarmData> FFiredThisSecond;
     std::vector<TAlarmData> FSeenThisPass;
     // Alarms whose date or time did not read, already reported.

@@ -1,5 +1,7 @@
 #include "alarm/LocalMoment.h"
 
+#include <algorithm>
+
 namespace {
 
 // What the local clock reads at the moment `instant`, as a plain date and time.
@@ -38,9 +40,6 @@ QDateTime FirstMomentReading(const QDate& date, const QTime& time) {
     // second after the jump, when the clock reads later than wanted for the first time.
     qint64 low = earlier.toSecsSinceEpoch();  // reads before `wanted`
     qint64 high = later.toSecsSinceEpoch();   // reads after it
-    if (ReadingAt(earlier) > wanted) {
-        std::swap(low, high);
-    }
     while (high - low > 1) {
         const qint64 middle = low + (high - low) / 2;
         if (ReadingAt(QDateTime::fromSecsSinceEpoch(middle, Qt::UTC)) > wanted) {

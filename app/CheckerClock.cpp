@@ -36,6 +36,9 @@ QDateTime NextWakeSecond(const QDateTime& now, const std::optional<QDateTime>& n
 
 qint64 MSecsToNextWake(const QDateTime& now, const std::optional<QDateTime>& nextDue,
                        bool retrying) {
+    if (nextDue && *nextDue <= StartOfSecond(now)) {
+        return 0;  // its second has begun and has not been checked
+    }
     const QDateTime wake = NextWakeSecond(now, nextDue);
     qint64 sleep = now.msecsTo(wake) + WakeOffsetMSecs;
     if (nextDue && wake == *nextDue && sleep > 2 * ApproachMSecs) {
@@ -63,8 +66,10 @@ void TCheckerClock::Plan() {
     const QDateTime now = platform::Backend().CurrentDateTime();
     const std::optional<QDateTime> nextDue = FNextDue(now);
     const bool retrying = FRetrying();
-    // A retry wakes before the planned second on purpose: it is not early.
-    FPlannedSecond = retrying ? QDateTime() : NextWakeSecond(now, nextDue);
+    // A retry wakes before the planned second on purpose, and a wake at once is not planned
+    // for a later second: neither is early.
+    const bool atOnce = nextDue && *nextDue <= StartOfSecond(now);
+    FPlannedSecond = retrying || atOnce ? QDateTime() : NextWakeSecond(now, nextDue);
     // QTimer counts in int milliseconds; a minute is the longest sleep anyway.
     FTimer->start(int(MSecsToNextWake(now, nextDue, retrying)));
 }

@@ -19,7 +19,8 @@ class SystemEvents;
 }
 
 // How long to sleep from `now` until the next wake: `nextDue` is the moment of the next due
-// alarm, if any; `retrying` asks for a wake within a second.
+// alarm not yet checked, if any (at once when its second has begun); `retrying` asks for a
+// wake within a second.
 qint64 MSecsToNextWake(const QDateTime& now, const std::optional<QDateTime>& nextDue,
                        bool retrying);
 
@@ -30,8 +31,8 @@ class TCheckerClock final : public QObject {
 public:
     using NextDueFunction = std::function<std::optional<QDateTime>(const QDateTime& now)>;
 
-    // Drives `timer` (single shot, precise). `nextDue` answers the next due moment after a
-    // given one; `retrying` tells whether a reload waits to be tried again.
+    // Drives `timer` (single shot, precise). `nextDue` answers, for the current moment, the
+    // next due moment not yet checked; `retrying` tells whether a reload waits to be tried again.
     TCheckerClock(QTimer* timer, NextDueFunction nextDue, std::function<bool()> retrying,
                   QObject* parent = nullptr);
     ~TCheckerClock() override;

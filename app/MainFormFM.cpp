@@ -67,7 +67,7 @@ TMainForm::TMainForm(TMainFormSettings settings)
         ShowMissedAlarms(missed);
     };
     FCheckerClock = new TCheckerClock(
-        tmrGetTime, [this](const QDateTime& now) { return FAlarm.NextDueAfter(now); },
+        tmrGetTime, [this](const QDateTime& now) { return FAlarm.NextDueToCheck(now); },
         [this] { return FAlarm.ReloadPending(); }, this);
     RefreshList();
     // The first check runs before the window is registered as the owner of boxes, so a

@@ -129,6 +129,25 @@ TEST(MainWindow, TheCheckerTimerSleepsUntilTheNextDueAlarmOrMinute) {
     EXPECT_EQ(timer->interval(), 60'002);  // nothing due: the tray hint's next minute
 }
 
+// Another writer's change reloads the list after the due second began and before its pass:
+// the new plan still includes that second, so the alarm fires in it rather than being
+// reported as missed.
+TEST(MainWindow, AReloadInsideTheDueSecondBeforeItsPassChecksItAtOnce) {
+    MainFormFixture fixture;
+    fixture.Fake->Now = fixture.Fake->Now.addSecs(-1);  // 12:29:59
+    WriteAlarms(fixture.FilePath, {DueNow()});
+    const auto form = fixture.MakeForm();
+    Tick(*form);
+    fixture.Fake->Now = fixture.Fake->Now.addMSecs(1'010);  // 12:30:00.010, no pass yet
+    WriteAlarms(fixture.FilePath, {DueNow(), MakeAlarm("2027/1/1", "00:00:00")});
+    form->RefreshList();
+    EXPECT_EQ(Child<QTimer>(form.get(), "tmrGetTime")->interval(), 0);
+    Tick(*form);
+    ASSERT_EQ(fixture.Fake->Opens.size(), 1u);
+    EXPECT_EQ(ReadAlarms(fixture.FilePath).size(), 1u);  // it fired and was removed
+    EXPECT_TRUE(form->findChildren<QMessageBox*>().isEmpty());
+}
+
 struct WakeCase {
     const char* Name;
     QTime Now;
@@ -147,7 +166,8 @@ TEST(CheckerClock, WakesAtTheNextDueSecondTheNextMinuteOrToRetry) {
         {"due in 100 ms: approached", QTime(12, 30, 0, 900), QTime(12, 30, 1), false, 52},
         {"due next second", QTime(12, 30, 0, 999), QTime(12, 30, 1), false, 3},
         {"due after the minute", QTime(12, 30, 0), QTime(12, 45, 0), false, 60'002},
-        {"due in this very second", QTime(12, 30, 0, 1), QTime(12, 30, 0), false, 60'001},
+        {"due in this second, not yet checked", QTime(12, 30, 0, 10), QTime(12, 30, 0), false, 0},
+        {"due a second ago, not yet checked", QTime(12, 30, 1, 10), QTime(12, 30, 0), false, 0},
         {"retrying a reload", QTime(12, 30, 0), QTime(12, 30, 30), true, 1000},
         {"retrying, due sooner: approached", QTime(12, 30, 0, 600), QTime(12, 30, 1), true, 352},
     };

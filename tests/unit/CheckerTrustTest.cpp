@@ -213,4 +213,18 @@ TEST_F(CheckerFixture, NextDueAfterSkipsDisabledUnreadableAndPastAlarms) {
     EXPECT_EQ(checker.NextDueAfter(At(12, 45, 0)), std::nullopt);
 }
 
+// The wake is planned from the last second checked: an alarm whose second has begun but has
+// not had its pass yet (a reload re-plans in between) is still ahead, not skipped.
+TEST_F(CheckerFixture, TheNextDueSecondToCheckStartsAfterTheLastPass) {
+    Load({Opening("12:29:30", "earlier"), Opening("12:30:00", "now"), Opening("12:31:00", "next")});
+    const QDateTime insideTheDueSecond = At(12, 30, 0).addMSecs(10);
+    EXPECT_EQ(checker.NextDueToCheck(insideTheDueSecond), At(12, 30, 0));  // no pass yet
+    TickAt(At(12, 29, 59));
+    EXPECT_EQ(checker.NextDueToCheck(insideTheDueSecond), At(12, 30, 0));
+    TickAt(At(12, 30, 0));
+    EXPECT_EQ(checker.NextDueToCheck(insideTheDueSecond), At(12, 31, 0));
+    // The clock set back before the last pass: from the current second on.
+    EXPECT_EQ(checker.NextDueToCheck(At(12, 29, 0)), At(12, 29, 30));
+}
+
 }  // namespace
