@@ -99,10 +99,13 @@ void LocalHttpServer::ServeCounted(const std::string& path, size_t size) {
             size, "application/octet-stream",
             [this](size_t, size_t length, httplib::DataSink& sink) {
                 const std::string chunk(std::min<size_t>(64 * 1024, length), 'p');
+                // Counted before the client can have it, so a client that has read a body
+                // finds it counted; taken back when it never left.
+                bytesServed_ += chunk.size();
                 if (!sink.write(chunk.data(), chunk.size())) {
+                    bytesServed_ -= chunk.size();
                     return false;
                 }
-                bytesServed_ += chunk.size();
                 return true;
             });
     });

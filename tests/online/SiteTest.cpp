@@ -398,7 +398,8 @@ TEST(SiteServer, RefusesOversizedRequestsEarlyAndClosesTheConnection) {
         EXPECT_EQ(reply->find("HTTP/1.1", 1), std::string::npos) << c.Name << ": two replies";
         // Refused before a body was read, the site goes on past the stated megabyte.
         if (c.Request.find("1000000000") != std::string::npos) {
-            EXPECT_FALSE(client.Send(std::string(4 << 20, 'z'))) << "the site read the body";
+            // More than the site reads away before it closes (4 MiB).
+            EXPECT_FALSE(client.Send(std::string(32 << 20, 'z'))) << "the site read the body";
         }
     }
     // Still answering everyone else.
