@@ -42,21 +42,11 @@ void WaitForBackgroundThreads() {
     TLumThread::WaitForAll(6000);
 }
 
-// The arguments as the system passed them; only their leading "--" decides the mode, so the
-// 8-bit form is enough before any application object exists.
-QStringList RawArguments(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    return arguments;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // The verbs must work where there is no display (ssh, cron): they never reach the GUI.
-    if (IsCommandLineInvocation(RawArguments(argc, argv))) {
+    if (IsCommandLineInvocation(argc, argv)) {
         return RunCommandLineProgram(argc, argv);
     }
 

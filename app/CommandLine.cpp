@@ -8,6 +8,7 @@
 #include "app/AlarmListColumns.h"
 #include "app/CommandLineAlarm.h"
 #include "app/Itssys.h"
+#include "platform/Console.h"
 #include "platform/DateTimeText.h"
 #include "platform/SystemBackend.h"
 
@@ -200,6 +201,7 @@ int RunCommandLine(const TCommandLineRequest& request, const TCommandLineContext
 int RunCommandLineProgram(int& argc, char** argv) {
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(ProgramName);
+    const platform::Utf8ConsoleOutput console;
     TUtf8Stream out(stdout);
     TUtf8Stream err(stderr);
 

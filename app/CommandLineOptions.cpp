@@ -96,6 +96,14 @@ bool IsCommandLineInvocation(const QStringList& arguments) {
     });
 }
 
+bool IsCommandLineInvocation(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return IsCommandLineInvocation(arguments);
+}
+
 std::optional<std::int16_t> ActionFromName(const QString& name) {
     for (const TActionName& action : ActionNames) {
         if (name == QLatin1String(action.Name)) {

@@ -41,6 +41,9 @@ public:
 // True when the arguments ask for a command-line verb rather than the window: any argument
 // that begins with "--", except "--show", which starts (or brings forward) the window.
 bool IsCommandLineInvocation(const QStringList& arguments);
+// The same for main()'s arguments, before any application object exists: only their
+// leading "--" decides, so their 8-bit form is enough.
+bool IsCommandLineInvocation(int argc, char* argv[]);
 
 // Reads the arguments that follow the program's name. "--help" anywhere asks for the help.
 // Raises ECommandLineError for an unknown option, a missing or repeated value, an unknown

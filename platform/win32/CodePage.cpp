@@ -48,4 +48,12 @@ std::wstring FromAnsi(std::string_view text) {
     return FromCodePage(text, CP_ACP);
 }
 
+unsigned int ConsoleOutputCodePage() {
+    return ::GetConsoleOutputCP();
+}
+
+bool SetConsoleOutputCodePage(unsigned int codePage) {
+    return ::SetConsoleOutputCP(codePage) != 0;
+}
+
 }  // namespace platform::win32

@@ -18,4 +18,10 @@ std::wstring FromCodePage(std::string_view text, unsigned int codePage);
 std::string ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view text);
 
+inline constexpr unsigned int Utf8CodePage = 65001;
+
+// The code page the attached console shows output in; 0 when the process has no console.
+unsigned int ConsoleOutputCodePage();
+bool SetConsoleOutputCodePage(unsigned int codePage);
+
 }  // namespace platform::win32
