@@ -128,3 +128,75 @@ if [[ ! -f "$xml_prefix/.complete" ]]; then
 fi
 log "libxml2 for Windows: $xml_prefix"
 $deps_only && exit 0
+
+# ---- the program ----------------------------------------------------------------------------
+version="$(sed -n 's/^project(ChengchuanTimer VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+cmake -G Ninja -S "$repository" -B "$build/program" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$xml_prefix" \
+    -DCMAKE_PREFIX_PATH="$qt_prefix;$xml_prefix" \
+    -DQT_HOST_PATH=/usr -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo \
+    -DCHENGCHUAN_BUILD_TESTS=OFF -DCHENGCHUAN_INSTALL=OFF >/dev/null
+cmake --build "$build/program" --parallel "$jobs"
+
+# dist/: the program with everything it loads, as it runs from any folder on Windows.
+dist="$build/dist"
+rm -rf "$dist"
+mkdir -p "$dist"/{platforms,styles,imageformats,tls,translations}
+cp "$build/program/app/chengchuan-timer.exe" "$build/program/app/chengchuan-timer.com" \
+   "$build/program/app/chengchuan.ico" "$dist/"
+cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,Network}.dll "$xml_prefix/bin/libxml2.dll" "$dist/"
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
+cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
+# The banner's pictures (BMP is built in); https through the system's TLS.
+cp "$qt_prefix"/plugins/imageformats/{qgif,qjpeg}.dll "$dist/imageformats/"
+cp "$qt_prefix/plugins/tls/qschannelbackend.dll" "$dist/tls/"
+# Qt's own Chinese button texts are data: the host's Debian package has them.
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$dist/translations/"
+for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    found="$("$triplet-g++-posix" -print-file-name="$runtime")"
+    [[ -f "$found" ]] || { log "$runtime not found"; exit 1; }
+    cp "$found" "$dist/"
+done
+find "$dist" \( -name '*.dll' -o -name '*.exe' -o -name '*.com' \) \
+    -exec "$triplet-strip" --strip-unneeded {} +
+
+# Every DLL a file of dist/ imports is in dist/ or is the system's own.
+missing="$(find "$dist" \( -name '*.dll' -o -name '*.exe' -o -name '*.com' \) -print0 |
+    xargs -0 "$triplet-objdump" -p | sed -n 's/^\s*DLL Name: //p' | sort -u |
+    while read -r dll; do
+        [[ -n "$(find "$dist" -iname "$dll" -print -quit)" ]] ||
+            [[ -n "$(find /usr/$triplet/lib -iname "lib${dll%.*}.a" -print -quit)" ]] ||
+            [[ "${dll,,}" == api-ms-win-* ]] || echo "$dll"
+    done)"
+if [[ -n "$missing" ]]; then
+    log "dist/ lacks: $missing"
+    exit 1
+fi
+
+# The installer, from the exact list of files in dist/.
+files="$build/installer-files.nsh"
+{
+    echo '!macro InstallFiles'
+    (cd "$build" && find dist -type d | sort) | while read -r folder; do
+        echo "    SetOutPath \"\$INSTDIR${folder#dist}\""
+        (cd "$build" && find "$folder" -maxdepth 1 -type f | sort) | while read -r file; do
+            echo "    File \"${file//\//\\}\""
+        done
+    done | sed 's|\$INSTDIR/|$INSTDIR\\|; s|/|\\|g'
+    echo '!macroend'
+    echo '!macro UninstallFiles'
+    (cd "$dist" && find . -type f | sort) | while read -r file; do
+        echo "    Delete \"\$INSTDIR\\${file#./}\""
+    done | sed 's|/|\\|g'
+    (cd "$dist" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
+        echo "    RMDir \"\$INSTDIR\\${folder#./}\""
+    done | sed 's|/|\\|g'
+    echo '!macroend'
+} >"$files"
+setup="$build/chengchuan-timer-$version-setup.exe"
+(cd "$build" && makensis -V2 -NOCD -INPUTCHARSET UTF8 -DVERSION="$version" \
+    -DFILES="$(basename "$files")" -DICON='dist\chengchuan.ico' \
+    -DOUTFILE="$(basename "$setup")" "$repository/dist/windows/installer.nsi")
+log "program: $dist"
+log "installer: $setup ($(du -k "$setup" | cut -f1) KiB)"
