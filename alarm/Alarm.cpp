@@ -105,6 +105,7 @@ void TAlarm::Check() {
         // due in them was missed. A clock set back leaves no such seconds.
         const bool afterGap = FLastPassSecond.isValid() && FLastPassSecond.secsTo(now) > 1;
         const QDateTime gapStart = FLastPassSecond;
+        const bool whileNotRunning = std::exchange(FResuming, false);
         FLastPassSecond = now;
 
         lum::TItems<TAlarmData>& items = *DataFile->Items;
@@ -121,7 +122,7 @@ void TAlarm::Check() {
             // may never come or come twice.
             const QDateTime moment = DueMoment(AlarmTime);
             if (afterGap && alarm->Enabled && moment > gapStart && moment < now) {
-                FPendingMissed.push_back({position, *alarm});
+                FPendingMissed.push_back({position, *alarm, whileNotRunning});
             }
             if (!alarm->Enabled || moment != now || AlreadyFiredThisSecond(*alarm)) {
                 ++i;
@@ -137,6 +138,13 @@ void TAlarm::Check() {
         Changed = FiredCount > 0;
     }
     FlushReports();
+}
+
+void TAlarm::ResumeFrom(const QDateTime& LastChecked) {
+    if (!FLastPassSecond.isValid() && LastChecked.isValid()) {
+        FLastPassSecond = StartOfSecond(LastChecked);
+        FResuming = true;
+    }
 }
 
 std::optional<QDateTime> TAlarm::NextDueToCheck(const QDateTime& Now) const {

@@ -21,6 +21,9 @@ std::optional<QDateTime> AlarmMoment(const TAlarmData& Data);
 struct TMissedAlarm {
     int Position = 0;  // counting from 1, as the list shows it
     TAlarmData Alarm;
+    // Due while no program ran (since the second ResumeFrom was given), rather than during
+    // a gap in this run.
+    bool WhileNotRunning = false;
 };
 
 class TAlarm final {
@@ -51,6 +54,10 @@ public:
     // pass's second, so that an alarm whose second has begun (at `Now`) but has not been
     // checked is found too; it then lies at or before `Now`.
     std::optional<QDateTime> NextDueToCheck(const QDateTime& Now) const;
+    // Before the first pass: the last second checked by an earlier run of the program. The
+    // first pass then reports the enabled alarms due after it as missed (WhileNotRunning),
+    // without firing them.
+    void ResumeFrom(const QDateTime& LastChecked);
     // The second of the last pass; invalid before the first.
     const QDateTime& LastCheckedSecond() const { return FLastPassSecond; }
 
@@ -91,6 +98,8 @@ private:
     bool FReloadPending = false;
     // The second of the last pass; the seconds after it up to the next pass were not checked.
     QDateTime FLastPassSecond;
+    // Set by ResumeFrom until the first pass.
+    bool FResuming = false;
     QStringList FPendingReports;
     std::vector<TMissedAlarm> FPendingMissed;
 };

@@ -50,6 +50,8 @@ void LogOnlineFailure(const char* what, Step&& step) {
 
 // A notice about missed alarms lists at most this many; the rest are counted.
 constexpr int MaxListedMissedAlarms = 20;
+// On a first start, alarms due this long before it are told as passed while not running.
+constexpr int FirstStartLookBackSecs = 24 * 60 * 60;
 
 }  // namespace
 
@@ -57,7 +59,8 @@ TMainForm::TMainForm(TMainFormSettings settings)
     : FAlarmFileName(settings.AlarmFileName.isEmpty() ? AlarmFilePath()
                                                       : std::move(settings.AlarmFileName)),
       FTrayAvailable(std::move(settings.TrayAvailable)),
-      FWatchRequest(std::move(settings.WatchRequest)) {
+      FWatchRequest(std::move(settings.WatchRequest)),
+      FLastChecked(FAlarmFileName, settings.StateFolder) {
     BuildControls();
     AdTimer->setInterval(settings.AdTimerInterval);
 
@@ -69,15 +72,21 @@ TMainForm::TMainForm(TMainFormSettings settings)
     FCheckerClock = new TCheckerClock(
         tmrGetTime, [this](const QDateTime& now) { return FAlarm.NextDueToCheck(now); },
         [this] { return FAlarm.ReloadPending(); }, this);
-    RefreshList();
-    // The first check runs before the window is registered as the owner of boxes, so a
-    // reminder due at this moment is shown without an owner.
-    FAlarm.Check();
-    lum::SetMainForm(this);
-    FCheckerClock->ListenToSystem();
-    FCheckerClock->Plan();
+    // Watcher and list are ready before the first pass, so that a change made while a
+    // reminder of that pass is open is seen, and the list never shows what it fired.
     FFileWatcher = new TAlarmFileWatcher(FAlarmFileName, this, FWatchRequest);
     connect(FFileWatcher, &TAlarmFileWatcher::Changed, this, &TMainForm::AlarmFileChanged);
+    RefreshList();
+    // What came due while no program ran is told by the first pass, never fired. A first
+    // start looks back a day.
+    const QDateTime lastRun = FLastChecked.Read();
+    FAlarm.ResumeFrom(lastRun.isValid()
+                          ? lastRun
+                          : platform::Backend().CurrentDateTime().addSecs(-FirstStartLookBackSecs));
+    FCheckerClock->ListenToSystem();
+    // The first pass runs from the event loop: by then the program has connected the
+    // hand-over requests and shown (or hidden) the window.
+    FCheckerClock->WakeNow();
     // With no service site configured there is nothing to probe, and nothing to wake for.
     if (ProductConstants().SiteConfigured) {
         AdTimer->start();
@@ -333,6 +342,7 @@ void TMainForm::tmrGetTimeTimer() {
     if (FAlarm.ReloadPending()) {
         ReloadShowingFailureOnce();
     }
+    const bool firstPass = !FFirstPassDone;
     RunShowingErrors([this] {
         FAlarm.Check();
         // After firing, and after a reload that had to wait for the pass to end.
@@ -340,6 +350,13 @@ void TMainForm::tmrGetTimeTimer() {
             ReloadShowingFailureOnce();
         }
     });
+    if (firstPass) {
+        // The first pass ran before the window became the owner of boxes, so a reminder due
+        // at start is shown without an owner (the window may be hidden in the tray).
+        FFirstPassDone = true;
+        lum::SetMainForm(this);
+    }
+    FLastChecked.Write(FAlarm.LastCheckedSecond());
     // After the pass, so that nothing delays an alarm's action.
     trycn1MouseMove();
     if (!FFileWatcher->Watching()) {
@@ -434,8 +451,10 @@ void TMainForm::trycn1MouseMove() {
 
 void TMainForm::ShowMissedAlarms(const std::vector<TMissedAlarm>& missed) {
     QStringList lines;
-    lines << QStringLiteral("以下定时到期时程序未能检查（提示框未关闭、电脑休眠或时钟被调整），"
-                            "没有执行，仍保留在定时列表中：");
+    lines << (missed.front().WhileNotRunning
+                  ? QStringLiteral("以下定时在本程序未运行期间到期，没有执行，仍保留在定时列表中：")
+                  : QStringLiteral("以下定时到期时程序未能检查（提示框未关闭、电脑休眠或时钟被调整），"
+                                   "没有执行，仍保留在定时列表中："));
     for (const TMissedAlarm& entry : missed) {
         if (lines.size() > MaxListedMissedAlarms) {
             lines << QStringLiteral("……另有 %1 个").arg(missed.size() - MaxListedMissedAlarms);

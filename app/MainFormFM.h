@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "alarm/Alarm.h"
+#include "alarm/LastCheckedStore.h"
 #include "lum/LumThread.h"
 
 class QFileSystemWatcher;
@@ -30,6 +31,8 @@ struct TMainFormSettings {
     std::function<bool()> TrayAvailable;
     // Asks the system to watch the alarm file; tests pass one that refuses.
     std::function<bool(QFileSystemWatcher&, const QString&)> WatchRequest;
+    // Where the last checked second is kept; the user's state folder when empty.
+    QString StateFolder;
     // How often the service site is probed until it answers.
     int AdTimerInterval = 5000;
 };
@@ -39,8 +42,9 @@ class TMainForm final : public QWidget {
     Q_DISABLE_COPY_MOVE(TMainForm)
 
 public:
-    // Builds the window, shows the file's alarms and carries out those due at this moment.
-    // A file that does not load raises its error from here.
+    // Builds the window and shows the file's alarms; the first pass, once the event loop
+    // runs, carries out those due at this moment and tells those that came due while no
+    // program ran. A file that does not load raises its error from here.
     explicit TMainForm(TMainFormSettings settings = {});
     ~TMainForm() override;
 
@@ -132,5 +136,7 @@ private:
     QString FAlarmFileName;
     std::function<bool()> FTrayAvailable;
     std::function<bool(QFileSystemWatcher&, const QString&)> FWatchRequest;
+    TLastCheckedStore FLastChecked;
+    bool FFirstPassDone = false;
     int FApplicationTag = 0;
 };

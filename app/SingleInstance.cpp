@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 
 #include "alarm/AlarmFileChange.h"
 #include "app/ErrorDisplay.h"
@@ -16,7 +18,14 @@ namespace {
 // How long a second start keeps trying to reach the program that holds the lock.
 constexpr int ContactTimeoutMSecs = 5000;
 constexpr int ContactRetryMSecs = 50;
+// How long one contact waits for the running program's answer before looking at the lock
+// again.
+constexpr qint64 AnswerWaitMSecs = 500;
+// A start asks with one line and counts as handed over only once the answer comes back: a
+// program whose event loop has ended may still hold the socket but answers nothing.
 const QByteArray ShowRequest = QByteArrayLiteral("show\n");
+const QByteArray HiddenRequest = QByteArrayLiteral("hidden\n");
+const QByteArray Answer = QByteArrayLiteral("ok\n");
 
 // Lock and socket share one name per alarm file; a hash keeps it short and free of the
 // path's separators.
@@ -47,9 +56,19 @@ TSingleInstance::TSingleInstance(const QString& alarmFilePath, QString lockFolde
     FLock.setStaleLockTime(0);
     FServer.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&FServer, &QLocalServer::newConnection, this, &TSingleInstance::ReadRequest);
+    // Once the event loop has ended nothing here answers a start any more: the next start
+    // may run at once rather than wait for this program's last clean-up.
+    if (QCoreApplication::instance() != nullptr) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &TSingleInstance::Release);
+    }
 }
 
 TSingleInstance::~TSingleInstance() {
+    Release();
+}
+
+void TSingleInstance::Release() {
     // Closing removes the socket by its name, so it must happen while the lock still keeps
     // the next winner from making a socket of that name.
     FServer.close();
@@ -77,9 +96,9 @@ bool TSingleInstance::Claim(bool showWindow) {
                                QDir::toNativeSeparators(FAlarmFilePath)));
             return false;
         }
-        // A live program holds the lock. It may not listen yet, having just won, or no
-        // longer, while it ends; in the second case the lock comes free on the next turn.
-        if (ContactRunningInstance(showWindow)) {
+        // A live program holds the lock. It may not listen or answer yet, having just won,
+        // or no longer, while it ends; in the second case the lock comes free soon.
+        if (ContactRunningInstance(showWindow, deadline)) {
             return false;
         }
         if (deadline.hasExpired()) {
@@ -100,25 +119,36 @@ void TSingleInstance::Listen() {
     }
 }
 
-bool TSingleInstance::ContactRunningInstance(bool showWindow) const {
+bool TSingleInstance::ContactRunningInstance(bool showWindow,
+                                             const QDeadlineTimer& deadline) const {
     QLocalSocket socket;
     socket.connectToServer(FServerName);
     if (!socket.waitForConnected(ContactRetryMSecs)) {
         return false;
     }
-    if (showWindow) {
-        socket.write(ShowRequest);
-        socket.waitForBytesWritten(ContactTimeoutMSecs);
+    socket.write(showWindow ? ShowRequest : HiddenRequest);
+    // Short waits, so that a lock given up meanwhile is seen soon.
+    const QDeadlineTimer answerBy(std::min<qint64>(deadline.remainingTime(), AnswerWaitMSecs));
+    while (!socket.canReadLine() && !answerBy.hasExpired() &&
+           socket.state() == QLocalSocket::ConnectedState) {
+        socket.waitForReadyRead(int(std::max<qint64>(answerBy.remainingTime(), 1)));
     }
-    socket.disconnectFromServer();
-    return true;
+    const bool answered = socket.canReadLine() && socket.readLine() == Answer;
+    socket.abort();
+    return answered;
 }
 
 void TSingleInstance::ReadRequest() {
     while (QLocalSocket* socket = FServer.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto readLine = [this, socket] {
-            if (socket->canReadLine() && socket->readLine() == ShowRequest) {
+            if (!socket->canReadLine()) {
+                return;
+            }
+            const QByteArray request = socket->readLine();
+            socket->write(Answer);
+            socket->flush();
+            if (request == ShowRequest) {
                 Q_EMIT ShowRequested();
             }
         };

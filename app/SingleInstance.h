@@ -4,7 +4,9 @@
 // takes a lock file named after the alarm file's absolute path; the lock decides alone who
 // runs, so two starts at the same moment cannot both win. The winner then listens on a local
 // socket of the same name, only so that a later start can ask it to bring its window forward.
+// Its lock and socket go as soon as its event loop ends.
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -24,8 +26,9 @@ public:
     static QString UserLockFolder();
 
     // Becomes the running instance and returns true, unless another live program holds the
-    // lock: that one is then asked to bring its window forward when showWindow is set, and
-    // false is returned. A lock left by a program that died is taken over, and so is one
+    // lock and answers: that one is then asked to bring its window forward when showWindow
+    // is set, and false is returned. A holder that does not answer (its event loop has
+    // ended) is waited for until it gives up the lock. A lock left by a program that died is taken over, and so is one
     // that its owner gives up while this start waits for it to answer. A lock that cannot
     // be made at all is reported in the error box and counts as lost, since running
     // unguarded could fire alarms twice.
@@ -40,7 +43,10 @@ Q_SIGNALS:
 
 private:
     void Listen();
-    bool ContactRunningInstance(bool showWindow) const;
+    // Whether the running program answered the request.
+    bool ContactRunningInstance(bool showWindow, const QDeadlineTimer& deadline) const;
+    // Stops listening and gives up the lock.
+    void Release();
     void ReadRequest();
 
     QString FAlarmFilePath;

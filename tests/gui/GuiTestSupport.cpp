@@ -99,10 +99,17 @@ std::unique_ptr<TMainForm> MainFormFixture::MakeForm(bool trayAvailable) {
 
 std::unique_ptr<TMainForm> MainFormFixture::MakeForm(TMainFormSettings settings) {
     settings.AlarmFileName = FilePath;
+    if (settings.StateFolder.isEmpty()) {
+        settings.StateFolder = Folder.filePath("state");
+    }
     if (!settings.TrayAvailable) {
         settings.TrayAvailable = [] { return false; };
     }
-    return std::make_unique<TMainForm>(std::move(settings));
+    auto form = std::make_unique<TMainForm>(std::move(settings));
+    // The first pass, as the event loop runs it.
+    QMetaObject::invokeMethod(Child<QTimer>(form.get(), "tmrGetTime"), "timeout",
+                              Qt::DirectConnection);
+    return form;
 }
 
 }  // namespace guitest

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "alarm/LastCheckedStore.h"
 #include "app/CheckerClock.h"
 
 #include "AlarmFixtures.h"
@@ -51,18 +52,76 @@ TEST(MainWindow, HasItsTitleSizeAndButtons) {
     EXPECT_EQ(Child<QWidget>(form.get(), "btnAdd")->nextInFocusChain()->objectName(), "btnEdit");
 }
 
-TEST(MainWindow, TheFirstCheckRunsAtCreationWithItsReminderWithoutOwner) {
+// Construction only fills the list and starts the watcher; the first pass comes from the
+// event loop, once the program has connected the hand-over and shown the window.
+TEST(MainWindow, TheFirstPassRunsFromTheEventLoopWithItsReminderWithoutOwner) {
     MainFormFixture fixture;
     WriteAlarms(fixture.FilePath, {DueNow(actOpenFile, true)});
     lum::SetMainForm(nullptr);
-    const auto form = fixture.MakeForm();
-    ASSERT_EQ(fixture.Fake->Boxes.size(), 1u);
+    TMainFormSettings settings;
+    settings.AlarmFileName = fixture.FilePath;
+    settings.StateFolder = fixture.Folder.filePath("state");
+    settings.TrayAvailable = [] { return false; };
+    TMainForm form(std::move(settings));
+    EXPECT_TRUE(fixture.Fake->Boxes.empty());
+    EXPECT_EQ(ListRows(form).size(), 1u);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Fake->Boxes.size(), size_t(1), 2000);
     EXPECT_EQ(fixture.Fake->Boxes[0].Text, "到点了");
     EXPECT_EQ(fixture.Fake->Boxes[0].Owner, nullptr);
     ASSERT_EQ(fixture.Fake->Opens.size(), 1u);
     EXPECT_EQ(fixture.Fake->Opens[0].File, "/tmp/script.sh");
     EXPECT_TRUE(ReadAlarms(fixture.FilePath).empty());
-    EXPECT_EQ(lum::MainForm(), form.get());
+    EXPECT_TRUE(ListRows(form).empty());
+    EXPECT_EQ(lum::MainForm(), &form);
+}
+
+struct WhileNotRunningCase {
+    const char* Name;
+    std::optional<QDateTime> LastRun;  // none: a first start
+    QStringList Told;                  // alarms' times named in the notice
+};
+
+// Alarms that came due since the last run (on a first start, in the last day) are told in
+// one notice at start, and neither fired nor changed.
+TEST(MainWindow, AtStartAlarmsDueWhileNoProgramRanAreToldNotFired) {
+    const QDate today(2026, 12, 12);
+    const WhileNotRunningCase cases[] = {
+        {"since the last run", QDateTime(today, QTime(12, 0)), {"2026/12/12 12:10:00"}},
+        {"first start: the last day",
+         std::nullopt,
+         {"2026/12/12 11:00:00", "2026/12/12 12:10:00", "2026/12/11 12:30:01"}},
+    };
+    for (const WhileNotRunningCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MainFormFixture fixture;
+        const QString state = fixture.Folder.filePath("state");
+        if (c.LastRun) {
+            TLastCheckedStore(fixture.FilePath, state).Write(*c.LastRun);
+        }
+        TAlarmData off = MakeAlarm("2026/12/12", "12:20:00");
+        off.Enabled = false;
+        const std::vector<TAlarmData> alarms = {
+            MakeAlarm("2026/12/12", "11:00:00"), MakeAlarm("2026/12/12", "12:10:00"), off,
+            MakeAlarm("2026/12/11", "12:30:01"), MakeAlarm("2026/12/11", "12:29:59"),
+            MakeAlarm("2026/12/12", "12:40:00")};
+        WriteAlarms(fixture.FilePath, alarms);
+        const auto form = fixture.MakeForm();
+        EXPECT_TRUE(fixture.Fake->Opens.empty());
+        const QList<QMessageBox*> notices = form->findChildren<QMessageBox*>();
+        ASSERT_EQ(notices.size(), 1);
+        const QString text = notices[0]->text();
+        EXPECT_TRUE(text.contains(QStringLiteral("未运行"))) << text.toStdString();
+        QStringList told;
+        for (const TAlarmData& alarm : alarms) {
+            if (text.contains(alarm.Date + "  " + alarm.Time) ||
+                text.contains(alarm.Date + " " + alarm.Time)) {
+                told << alarm.Date + " " + alarm.Time;
+            }
+        }
+        EXPECT_EQ(told, c.Told) << text.toStdString();
+        EXPECT_EQ(ReadAlarms(fixture.FilePath), alarms);
+        EXPECT_EQ(TLastCheckedStore(fixture.FilePath, state).Read(), fixture.Fake->Now);
+    }
 }
 
 TEST(MainWindow, ATickCarriesOutDueAlarmsOnceAndRefreshesTheList) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -17,9 +19,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "FakeBackend.h"
 #include "app/HiddenStart.h"
@@ -136,29 +140,90 @@ struct SingleInstanceFixture : testing::Test {
     QTemporaryDir Root;
 };
 
+// A running program's instance: in a thread of its own with an event loop, as the program
+// answers starts from its event loop.
+class RunningOwner {
+public:
+    RunningOwner(const QString& alarmFile, const QString& lockFolder) {
+        FThread.reset(QThread::create([this, alarmFile, lockFolder] {
+            TSingleInstance instance(alarmFile, lockFolder);
+            Claimed = instance.Claim(false);
+            QObject::connect(&instance, &TSingleInstance::ShowRequested, [this] { ++Shown; });
+            QEventLoop loop;
+            FLoop = &loop;
+            LockFilePath = instance.LockFilePath();
+            FReady.release();
+            loop.exec();
+        }));
+        FThread->start();
+        FReady.acquire();
+    }
+    ~RunningOwner() {
+        QMetaObject::invokeMethod(FLoop, &QEventLoop::quit, Qt::QueuedConnection);
+        FThread->wait();
+    }
+    RunningOwner(const RunningOwner&) = delete;
+    RunningOwner& operator=(const RunningOwner&) = delete;
+
+    bool Claimed = false;
+    QString LockFilePath;
+    std::atomic<int> Shown{0};
+
+private:
+    std::unique_ptr<QThread> FThread;
+    QEventLoop* FLoop = nullptr;
+    QSemaphore FReady;
+};
+
 TEST_F(SingleInstanceFixture, ASecondClaimOnTheSameFileLosesAndAsksTheFirstToShowItsWindow) {
-    TSingleInstance first(AlarmFile("a"), LockFolder());
-    ASSERT_TRUE(first.Claim(true));
-    QSignalSpy shown(&first, &TSingleInstance::ShowRequested);
+    RunningOwner first(AlarmFile("a"), LockFolder());
+    ASSERT_TRUE(first.Claimed);
 
     TSingleInstance hiddenSecond(AlarmFile("a"), LockFolder());
     EXPECT_FALSE(hiddenSecond.Claim(false));
     TSingleInstance second(AlarmFile("a"), LockFolder());
     EXPECT_FALSE(second.Claim(true));
-    EXPECT_TRUE(shown.wait(3000) || shown.count() == 1);
+    QTRY_COMPARE_WITH_TIMEOUT(first.Shown.load(), 1, 3000);
     QTest::qWait(100);
-    EXPECT_EQ(shown.count(), 1);  // the hidden start asked for nothing
+    EXPECT_EQ(first.Shown.load(), 1);  // the hidden start asked for nothing
 
     // The loser left the winner's lock and socket where they were.
-    EXPECT_TRUE(QFileInfo::exists(first.LockFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(first.LockFilePath));
     TSingleInstance third(AlarmFile("a"), LockFolder());
     EXPECT_FALSE(third.Claim(true));
-    EXPECT_TRUE(shown.wait(3000) || shown.count() == 2);
+    QTRY_COMPARE_WITH_TIMEOUT(first.Shown.load(), 2, 3000);
+}
+
+// An owner whose event loop has ended still has its socket but answers nothing: a start
+// then is no hand-over; it waits for the lock and runs.
+TEST_F(SingleInstanceFixture, AnOwnerThatDoesNotAnswerIsNoHandOver) {
+    TSingleInstance next(AlarmFile("a"), LockFolder());
+    QDir().mkpath(LockFolder());
+    QLockFile ending(next.LockFilePath());
+    ASSERT_TRUE(ending.tryLock(0));
+    QLocalServer silent;  // accepts connections, never reads: this thread waits in Claim
+    ASSERT_TRUE(silent.listen(next.ServerName()));
+    std::thread owner([&ending] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ending.unlock();
+    });
+    const bool claimed = next.Claim(true);
+    owner.join();
+    EXPECT_TRUE(claimed);
+}
+
+// The program gives up its lock when its event loop ends, before its last clean-up.
+TEST_F(SingleInstanceFixture, TheLockIsGivenUpWhenTheEventLoopEnds) {
+    TSingleInstance first(AlarmFile("a"), LockFolder());
+    ASSERT_TRUE(first.Claim(false));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    TSingleInstance next(AlarmFile("a"), LockFolder());
+    EXPECT_TRUE(next.Claim(false));
 }
 
 TEST_F(SingleInstanceFixture, TheLockBelongsToTheAlarmFileHoweverItsPathIsSpelled) {
-    TSingleInstance first(AlarmFile("a"), LockFolder());
-    ASSERT_TRUE(first.Claim(false));
+    RunningOwner first(AlarmFile("a"), LockFolder());
+    ASSERT_TRUE(first.Claimed);
     ASSERT_TRUE(QFile::link(Root.filePath("a"), Root.filePath("link-to-a")));
     ASSERT_TRUE(QFile::link(AlarmFile("a"), Root.filePath("linked.xml")));
     const std::pair<QString, bool> cases[] = {
@@ -236,6 +301,29 @@ void LeaveLockFile(const QString& path, qint64 owner, int ageDays) {
     file.close();
 }
 
+// A running program's socket, listening on `name` from a thread of its own, that answers one
+// start, as the program's event loop would.
+std::thread AnswerOnce(const QString& name) {
+    auto listening = std::make_shared<QSemaphore>();
+    std::thread answering([name, listening] {
+        QLocalServer server;
+        const bool listens = server.listen(name);
+        listening->release();
+        if (!listens || !server.waitForNewConnection(5000)) {
+            return;
+        }
+        QLocalSocket* socket = server.nextPendingConnection();
+        while (!socket->canReadLine() && socket->waitForReadyRead(3000)) {
+        }
+        socket->readLine();
+        socket->write("ok\n");
+        socket->waitForBytesWritten(1000);
+        socket->waitForDisconnected(1000);
+    });
+    listening->acquire();
+    return answering;
+}
+
 // A socket file that nobody listens on, as a killed program leaves it: made under another
 // name, moved into place, and the name it was made under closed.
 void LeaveSocketFile(const QString& name) {
@@ -268,21 +356,28 @@ TEST_F(SingleInstanceFixture, ALockIsTakenOverOnlyWhenItsOwnerHasGoneWhateverIts
         LeaveLockFile(next.LockFilePath(),
                       c.OwnerAlive ? QCoreApplication::applicationPid() : DeadProcessId(),
                       c.AgeDays);
-        QLocalServer liveOwnersSocket;
+        std::thread liveOwner;
         if (c.OwnerAlive) {
-            ASSERT_TRUE(liveOwnersSocket.listen(next.ServerName()));
+            liveOwner = AnswerOnce(next.ServerName());
         } else {
             LeaveSocketFile(next.ServerName());
         }
 
         EXPECT_EQ(next.Claim(false), !c.OwnerAlive);
+        if (liveOwner.joinable()) {
+            liveOwner.join();
+        }
         EXPECT_TRUE(QFileInfo::exists(next.LockFilePath()));
         if (!c.OwnerAlive) {
-            // The new owner listens on the socket: a later start reaches it.
+            // The new owner listens on the socket and answers: a later start reaches it.
             QSignalSpy shown(&next, &TSingleInstance::ShowRequested);
-            TSingleInstance later(alarmFile, LockFolder());
-            EXPECT_FALSE(later.Claim(true));
-            EXPECT_TRUE(shown.wait(3000) || shown.count() == 1);
+            QLocalSocket later;
+            later.connectToServer(next.ServerName());
+            ASSERT_TRUE(later.waitForConnected(1000));
+            later.write("show\n");
+            EXPECT_TRUE(shown.wait(3000));
+            QTRY_VERIFY_WITH_TIMEOUT(later.canReadLine(), 1000);
+            EXPECT_EQ(later.readLine(), "ok\n");
         }
     }
 }
