@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "alarm/AlarmFileChange.h"
-#include "alarm/AlarmMatch.h"
+#include "alarm/Firing.h"
 #include "alarm/LocalMoment.h"
 #include "alarm/ProductTitle.h"
 #include "lum/Lumbase.h"
@@ -73,6 +73,16 @@ void TAlarm::LoadAlarms() {
     }
     FReloadPending = true;
     DataFile = ReadAlarmFile(DataFile->FileName);
+    FReloadPending = false;
+}
+
+void TAlarm::Adopt(std::unique_ptr<TAlarmDataFile> Written) {
+    if (Busy) {
+        FReloadPending = true;
+        return;
+    }
+    Written->FileName = DataFile->FileName;  // as the user named it, a link perhaps
+    DataFile = std::move(Written);
     FReloadPending = false;
 }
 
@@ -199,69 +209,32 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     while (index < items.GetCount() && items.GetItem(index) != Data) {
         ++index;
     }
-    const TAlarmData before = *Data;
-    const bool confirmed = !Data->EnabledHint || lum::AskBox(Data->HintText, ProductTitle, nullptr);
-    if (confirmed) {
-        CarryOutAction(before, index + 1);
-    }
+    TFiring firing;
+    firing.FileName = DataFile->FileName;
+    firing.Alarm = *Data;
+    firing.Position = index + 1;
+    firing.Confirmed = !Data->EnabledHint || lum::AskBox(Data->HintText, ProductTitle, nullptr);
+    firing.Removed = Data->AutoRemove;
+    // The list in use shows the firing at once; the file follows with the save.
     Data->Enabled = false;
-    const bool removed = Data->AutoRemove;
-    if (removed) {
+    if (firing.Removed) {
         items.Remove(Data, true);
     }
-    SaveFired(before, index, removed);
+    if (OnFired) {
+        OnFired(firing);
+    } else {
+        CarryOut(firing);
+    }
     ++FiredCount;
 }
 
-void TAlarm::CarryOutAction(const TAlarmData& Data, int Position) {
-    platform::SystemBackend& system = platform::Backend();
-    platform::SystemResult result{true, {}};
-    QString request;
-    switch (Data.Action) {
-        case actPowerOff:
-            request = QStringLiteral("关机");
-            result = system.RequestPower(platform::PowerAction::PowerOff, true);
-            break;
-        case actRestart:
-            request = QStringLiteral("重启");
-            result = system.RequestPower(platform::PowerAction::Restart, true);
-            break;
-        case actLogOff:
-            request = QStringLiteral("注销");
-            result = system.RequestPower(platform::PowerAction::LogOff, true);
-            break;
-        case actOpenAddress:
-        case actOpenFile:
-            request = QStringLiteral("打开“%1”").arg(Data.Path);
-            result = system.OpenTarget(Data.Path, QString(), QString());
-            break;
-        default:
-            break;  // no action, or a code this program does not know
+void TAlarm::CarryOut(const TFiring& Firing) {
+    const QString refusal = CarryOutAction(Firing);
+    if (!refusal.isEmpty()) {
+        Report(refusal);
     }
-    if (!result.Succeeded) {
-        Report(QStringLiteral("第 %1 个定时（%2 %3）的动作没有完成：系统拒绝了%4请求。\n原因：%5")
-                   .arg(Position)
-                   .arg(Data.Date, Data.Time, request,
-                        result.Reason.isEmpty() ? QStringLiteral("未知") : result.Reason));
-    }
-}
-
-void TAlarm::SaveFired(const TAlarmData& Before, int Position, bool Removed) {
-    // Only this change is written, onto the file as it is now: alarms that another writer
-    // added or changed since the list was read are kept.
     try {
-        const TChangedAlarmFile saved =
-            ChangeAlarmFile(DataFile->FileName, [&](lum::TItems<TAlarmData>& items) {
-            const int at = FindShownAlarm(items, Before, Position);
-            if (at < 0) {
-                return;  // removed or changed by someone else meanwhile: theirs stands
-            }
-            if (Removed) {
-                items.Delete(at, true);
-            } else {
-                items.GetItem(at)->Enabled = false;
-            }
-            });
+        const TChangedAlarmFile saved = SaveFiring(Firing);
         FSaveErrorReported = false;
         if (!saved.KeptCopies.isEmpty()) {
             Report(ConflictNotice(DataFile->FileName, saved.KeptCopies));

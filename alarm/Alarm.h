@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alarm/AlarmDataFile.h"
+#include "alarm/Firing.h"
 #include "lum/LumDateTime.h"
 
 // The start of the second `Moment` lies in.
@@ -39,6 +40,10 @@ public:
     // list is kept and the reload left pending.
     void LoadAlarms();
     bool ReloadPending() const { return FReloadPending; }
+    // Takes `Written`, the file as a save has just written it (read whole), as the list in
+    // use: a reload without reading the file again. During a pass the list is kept and a
+    // reload left pending instead.
+    void Adopt(std::unique_ptr<TAlarmDataFile> Written);
     // Whether the file on disk differs from what the last successful LoadAlarms read.
     bool FileDiffersFromLoaded() const;
     // One pass: every enabled alarm whose date and time fall in the current second fires,
@@ -46,7 +51,8 @@ public:
     void Check();
     // Sets AlarmTime from the alarm's texts; raises EConvertError when they do not read.
     void GetAlarmTime(TAlarmData* Data);
-    // Fires a due alarm: reminder, action unless cancelled, switch off, remove, save.
+    // Fires a due alarm: reminder, then switched off or removed in the list in use; the
+    // action unless cancelled and the save go to OnFired, or are done here when it is unset.
     void DoAlarm(TAlarmData* Data);
     // The first second after `After` in which an enabled alarm of the list is due.
     std::optional<QDateTime> NextDueAfter(const QDateTime& After) const;
@@ -76,12 +82,14 @@ public:
     // computer asleep, the clock set forward), of the enabled alarms whose second fell in the
     // gap. They never fire late and stay in the file as they are.
     std::function<void(const std::vector<TMissedAlarm>& Missed)> OnMissed;
+    // Takes over the slow rest of each firing (see Firing.h), so that the pass goes on at
+    // once. Unset, the pass carries it out itself and reports refusals and save failures.
+    std::function<void(const TFiring& Firing)> OnFired;
 
 private:
     bool AlreadyFiredThisSecond(const TAlarmData& Data);
     void CollectMissed(const QDateTime& Now);
-    void CarryOutAction(const TAlarmData& Data, int Position);
-    void SaveFired(const TAlarmData& Before, int Position, bool Removed);
+    void CarryOut(const TFiring& Firing);
     void ReportUnreadable(int Position, const TAlarmData& Data);
     void Report(const UnicodeString& Message);
     void FlushReports();

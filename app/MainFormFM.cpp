@@ -15,8 +15,7 @@
 
 #include "alarm/AlarmFileChange.h"
 #include "app/AboutFormFM.h"
-#include "app/AlarmFileWatcher.h"
-#include "app/CheckerClock.h"
+#include "app/CheckerHost.h"
 #include "app/AlarmListModel.h"
 #include "alarm/AlarmMatch.h"
 #include "app/EditAlarmFormFM.h"
@@ -48,45 +47,23 @@ void LogOnlineFailure(const char* what, Step&& step) {
     }
 }
 
-// A notice about missed alarms lists at most this many; the rest are counted.
-constexpr int MaxListedMissedAlarms = 20;
-// On a first start, alarms due this long before it are told as passed while not running.
-constexpr int FirstStartLookBackSecs = 24 * 60 * 60;
 
 }  // namespace
 
 TMainForm::TMainForm(TMainFormSettings settings)
     : FAlarmFileName(settings.AlarmFileName.isEmpty() ? AlarmFilePath()
                                                       : std::move(settings.AlarmFileName)),
-      FTrayAvailable(std::move(settings.TrayAvailable)),
-      FWatchRequest(std::move(settings.WatchRequest)),
-      FLastChecked(FAlarmFileName, settings.StateFolder) {
+      FTrayAvailable(std::move(settings.TrayAvailable)) {
     BuildControls();
     AdTimer->setInterval(settings.AdTimerInterval);
 
-    FAlarm.DataFile->FileName = FAlarmFileName;
-    FAlarm.OnError = [this](const UnicodeString& message) { ShowCheckerProblem(message); };
-    FAlarm.OnMissed = [this](const std::vector<TMissedAlarm>& missed) {
-        ShowMissedAlarms(missed);
-    };
-    FCheckerClock = new TCheckerClock(
-        tmrGetTime, [this](const QDateTime& now) { return FAlarm.NextDueToCheck(now); },
-        [this] { return FAlarm.ReloadPending(); }, this);
-    // Watcher and list are ready before the first pass, so that a change made while a
-    // reminder of that pass is open is seen, and the list never shows what it fired.
-    FFileWatcher = new TAlarmFileWatcher(FAlarmFileName, this, FWatchRequest);
-    connect(FFileWatcher, &TAlarmFileWatcher::Changed, this, &TMainForm::AlarmFileChanged);
-    RefreshList();
-    // What came due while no program ran is told by the first pass, never fired. A first
-    // start looks back a day.
-    const QDateTime lastRun = FLastChecked.Read();
-    FAlarm.ResumeFrom(lastRun.isValid()
-                          ? lastRun
-                          : platform::Backend().CurrentDateTime().addSecs(-FirstStartLookBackSecs));
-    FCheckerClock->ListenToSystem();
-    // The first pass runs from the event loop: by then the program has connected the
-    // hand-over requests and shown (or hidden) the window.
-    FCheckerClock->WakeNow();
+    FChecker = new TCheckerHost({FAlarmFileName, settings.StateFolder,
+                                 std::move(settings.WatchRequest), settings.FiringsAside},
+                                tmrGetTime, this);
+    connect(FChecker, &TCheckerHost::ListChanged, this, &TMainForm::ShowAlarms);
+    connect(FChecker, &TCheckerHost::Notice, this, &TMainForm::ShowCheckerProblem);
+    connect(FChecker, &TCheckerHost::PassEnded, this, &TMainForm::CheckerPassEnded);
+    ShowAlarms();
     // With no service site configured there is nothing to probe, and nothing to wake for.
     if (ProductConstants().SiteConfigured) {
         AdTimer->start();
@@ -175,11 +152,12 @@ void TMainForm::BuildControls() {
 
 void TMainForm::RefreshList() {
     // One read serves both: the checker reloads, and the rows are made from what it read.
-    // So the list always shows what the checker works on. A file that does not read leaves
-    // both as they were, and the checker goes on with the list it has.
-    FAlarm.LoadAlarms();
-    FReloadErrorShown = false;
-    const lum::TItems<TAlarmData>& items = *FAlarm.DataFile->Items;
+    // So the list always shows what the checker works on.
+    FChecker->Reload();
+}
+
+void TMainForm::ShowAlarms() {
+    const lum::TItems<TAlarmData>& items = FChecker->Alarms();
     std::vector<TAlarmData> alarms;
     alarms.reserve(size_t(items.GetCount()));
     for (int i = 0; i < items.GetCount(); ++i) {
@@ -187,33 +165,6 @@ void TMainForm::RefreshList() {
     }
     FListModel->SetAlarms(std::move(alarms));
     FListModel->SetNow(platform::Backend().CurrentDateTime());
-    if (!FAlarm.Busy) {
-        FCheckerClock->Plan();  // the next due alarm may have changed
-    }
-}
-
-void TMainForm::ReloadShowingFailureOnce() {
-    try {
-        RefreshList();
-    } catch (const Exception& error) {
-        // Checking goes on with the list last read; the read is tried again every second
-        // until it succeeds, and the user is told once.
-        if (!FReloadErrorShown) {
-            FReloadErrorShown = true;
-            ShowCheckerProblem(
-                QStringLiteral("%1\n定时列表没有更新，程序继续按上次读取的列表检查，并会自动重试。")
-                    .arg(error.Message));
-        }
-        if (!FAlarm.Busy) {
-            FCheckerClock->Plan();
-        }
-    }
-}
-
-void TMainForm::AlarmFileChanged() {
-    if (FAlarm.ReloadPending() || FAlarm.FileDiffersFromLoaded()) {
-        ReloadShowingFailureOnce();
-    }
 }
 
 int TMainForm::SelectedRow() const {
@@ -329,49 +280,18 @@ void TMainForm::btnExitClick() {
 }
 
 void TMainForm::tmrGetTimeTimer() {
-    if (FCheckerClock->WokeEarly()) {
-        FCheckerClock->Plan();
-        return;
-    }
-    if (FAlarm.Busy) {
-        // The previous pass's reminder box is still open further up the stack; that pass
-        // plans the next wake when it ends.
-        FCheckerClock->Plan();
-        return;
-    }
-    if (FAlarm.ReloadPending()) {
-        ReloadShowingFailureOnce();
-    }
-    const bool firstPass = !FFirstPassDone;
-    RunShowingErrors([this] {
-        FAlarm.Check();
-        // After firing, and after a reload that had to wait for the pass to end.
-        if (FAlarm.Changed || FAlarm.ReloadPending()) {
-            ReloadShowingFailureOnce();
-        }
-    });
-    if (firstPass) {
+    FChecker->Wake();
+}
+
+void TMainForm::CheckerPassEnded(bool first) {
+    if (first) {
         // The first pass ran before the window became the owner of boxes, so a reminder due
         // at start is shown without an owner (the window may be hidden in the tray).
-        FFirstPassDone = true;
         lum::SetMainForm(this);
     }
-    FLastChecked.Write(FAlarm.LastCheckedSecond());
     // After the pass, so that nothing delays an alarm's action.
     trycn1MouseMove();
-    if (!FFileWatcher->Watching()) {
-        AlarmFileChanged();  // no news from the system: compare the file itself
-    }
     FListModel->SetNow(platform::Backend().CurrentDateTime());
-    TLumDateTime now;
-    now = TDateTime::FromQDateTime(platform::Backend().CurrentDateTime());
-    if (now != FAlarm.NowTime) {
-        // The pass ran into later seconds (a reminder box was open): check them at once, so
-        // that what fell due meanwhile is reported now.
-        FCheckerClock->WakeNow();
-    } else {
-        FCheckerClock->Plan();
-    }
 }
 
 void TMainForm::FormCloseQuery(bool& canClose) {
@@ -447,24 +367,6 @@ void TMainForm::trycn1MouseMove() {
     if (trycn1->toolTip() != hint) {
         trycn1->setToolTip(hint);
     }
-}
-
-void TMainForm::ShowMissedAlarms(const std::vector<TMissedAlarm>& missed) {
-    QStringList lines;
-    lines << (missed.front().WhileNotRunning
-                  ? QStringLiteral("以下定时在本程序未运行期间到期，没有执行，仍保留在定时列表中：")
-                  : QStringLiteral("以下定时到期时程序未能检查（提示框未关闭、电脑休眠或时钟被调整），"
-                                   "没有执行，仍保留在定时列表中："));
-    for (const TMissedAlarm& entry : missed) {
-        if (lines.size() > MaxListedMissedAlarms) {
-            lines << QStringLiteral("……另有 %1 个").arg(missed.size() - MaxListedMissedAlarms);
-            break;
-        }
-        lines << QStringLiteral("第 %1 行  %2 %3  %4")
-                     .arg(entry.Position)
-                     .arg(entry.Alarm.Date, entry.Alarm.Time, ActionText(entry.Alarm.Action));
-    }
-    ShowCheckerProblem(lines.join(u'\n'));
 }
 
 void TMainForm::ShowCheckerProblem(const QString& message) {

@@ -1,14 +1,14 @@
 #pragma once
 
 // The main window: the alarm list as stored in the alarm file, the five commands, the tray
-// icon, and the checker, which its timer wakes when an alarm falls due (TCheckerClock).
+// icon; it shows and commands the checker (TCheckerHost), which its timer wakes when an
+// alarm falls due.
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "alarm/Alarm.h"
-#include "alarm/LastCheckedStore.h"
+#include "alarm/AlarmDataFile.h"
 #include "lum/LumThread.h"
 
 class QFileSystemWatcher;
@@ -17,9 +17,8 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 class QTreeView;
-class TAlarmFileWatcher;
 class TAlarmListModel;
-class TCheckerClock;
+class TCheckerHost;
 class TLumAdImage;
 class TLumCheckUpdate;
 struct TChangedAlarmFile;
@@ -33,6 +32,9 @@ struct TMainFormSettings {
     std::function<bool(QFileSystemWatcher&, const QString&)> WatchRequest;
     // Where the last checked second is kept; the user's state folder when empty.
     QString StateFolder;
+    // Actions and saves of firings on workers; tests that look at the fake system right
+    // after a pass have them done within it.
+    bool FiringsAside = true;
     // How often the service site is probed until it answers.
     int AdTimerInterval = 5000;
 };
@@ -95,10 +97,9 @@ private:
     void SendToTray();
     // Shown without waiting for an answer, so the checker goes on with later seconds.
     void ShowCheckerProblem(const QString& message);
-    void ShowMissedAlarms(const std::vector<TMissedAlarm>& missed);
-    // RefreshList for the checker's own reloads: a failure is shown once and retried.
-    void ReloadShowingFailureOnce();
-    void AlarmFileChanged();
+    // Rebuilds the rows from the checker's list.
+    void ShowAlarms();
+    void CheckerPassEnded(bool first);
 
     // Every AdTimer tick: starts a probe unless one runs; once a probe reached the site,
     // stops probing and starts the banner and the update check, once.
@@ -122,11 +123,7 @@ private:
     TLumAdImage* LumAdImage1 = nullptr;
     TLumCheckUpdate* LumCheckUpdate1 = nullptr;
     QTimer* AdTimer = nullptr;
-    TCheckerClock* FCheckerClock = nullptr;
-    TAlarmFileWatcher* FFileWatcher = nullptr;
-    bool FReloadErrorShown = false;
-
-    TAlarm FAlarm;
+    TCheckerHost* FChecker = nullptr;
     // Set when a probe starts, cleared when its result is in: one probe at a time.
     bool FProbing = false;
     bool FSiteReachable = false;
@@ -135,8 +132,5 @@ private:
 
     QString FAlarmFileName;
     std::function<bool()> FTrayAvailable;
-    std::function<bool(QFileSystemWatcher&, const QString&)> FWatchRequest;
-    TLastCheckedStore FLastChecked;
-    bool FFirstPassDone = false;
     int FApplicationTag = 0;
 };

@@ -52,7 +52,12 @@ void TLumXmlFile::Save() {
 
 platform::ReplaceResult TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
     PrepareSave();
-    return platform::ReplaceFileIfUnchanged(FileName, XMLDoc->SaveToBytes(), Expected);
+    const QByteArray content = XMLDoc->SaveToBytes();
+    platform::ReplaceResult result = platform::ReplaceFileIfUnchanged(FileName, content, Expected);
+    if (result.Replaced) {
+        FLoadedContentHash = qHash(content);  // what is on disk now is what this holds
+    }
+    return result;
 }
 
 void TLumXmlFile::PrepareSave() {

@@ -94,6 +94,7 @@ MainFormFixture::~MainFormFixture() = default;
 std::unique_ptr<TMainForm> MainFormFixture::MakeForm(bool trayAvailable) {
     TMainFormSettings settings;
     settings.TrayAvailable = [trayAvailable] { return trayAvailable; };
+    settings.FiringsAside = false;
     return MakeForm(std::move(settings));
 }
 

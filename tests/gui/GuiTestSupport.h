@@ -51,7 +51,8 @@ public:
     ~MainFormFixture();
 
     // A window on the fixture's file, with or without a notification area, after its first
-    // pass. Its last checked second is kept in the fixture's folder.
+    // pass, carrying out firings within the pass. Its last checked second is kept in the
+    // fixture's folder.
     std::unique_ptr<TMainForm> MakeForm(bool trayAvailable = false);
     // A window on the fixture's file with these settings (no notification area unless set).
     std::unique_ptr<TMainForm> MakeForm(TMainFormSettings settings);

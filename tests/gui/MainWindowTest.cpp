@@ -62,6 +62,7 @@ TEST(MainWindow, TheFirstPassRunsFromTheEventLoopWithItsReminderWithoutOwner) {
     settings.AlarmFileName = fixture.FilePath;
     settings.StateFolder = fixture.Folder.filePath("state");
     settings.TrayAvailable = [] { return false; };
+    settings.FiringsAside = false;
     TMainForm form(std::move(settings));
     EXPECT_TRUE(fixture.Fake->Boxes.empty());
     EXPECT_EQ(ListRows(form).size(), 1u);
@@ -326,6 +327,7 @@ TEST(MainWindow, WhenTheSystemRefusesTheWatchTheFileIsComparedOnEveryWake) {
     MainFormFixture fixture;
     int refused = 0;
     TMainFormSettings settings;
+    settings.FiringsAside = false;
     settings.WatchRequest = [&refused](QFileSystemWatcher&, const QString&) {
         ++refused;
         return false;

@@ -1,0 +1,28 @@
+#pragma once
+
+// What a fired alarm leaves to do once its reminder is answered: the action (unless the
+// reminder was cancelled) and the save of the alarm switched off or removed. Both can take
+// long (the system's answer, the disk, another writer's lock), so a host may carry them out
+// away from the checker; alone, the checker does them itself.
+
+#include <QString>
+
+#include "alarm/AlarmDataFile.h"
+#include "alarm/AlarmFileChange.h"
+
+struct TFiring {
+    QString FileName;   // the alarm file
+    TAlarmData Alarm;   // as it was when it fired
+    int Position = 0;   // counting from 1, as the list showed it
+    bool Confirmed = true;  // the reminder was not cancelled: the action is carried out
+    bool Removed = false;   // marked to be removed once fired; otherwise switched off
+};
+
+// Asks the system for the firing's action; what to tell the user when the system refused it,
+// an empty text otherwise (also when there is no action or it was cancelled).
+QString CarryOutAction(const TFiring& Firing);
+
+// Writes the firing's change onto the file as it is now, keeping what other writers changed
+// meanwhile; a fired alarm that someone else removed or changed stays as they left it.
+// Raises Exception naming the file when the save fails; nothing is written then.
+TChangedAlarmFile SaveFiring(const TFiring& Firing);

@@ -1,0 +1,89 @@
+#include "alarm/FiringRunner.h"
+
+#include <QDebug>
+#include <chrono>
+
+TFiringRunner::TFiringRunner(QObject* receiver, TCallbacks callbacks)
+    : FLink(lum::TReceiverLink::Create(receiver)),
+      FCallbacks(std::move(callbacks)),
+      FSaver([this] { SaveLoop(); }) {}
+
+TFiringRunner::~TFiringRunner() {
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FStopping = true;
+    }
+    FWake.notify_all();
+    FSaver.join();
+}
+
+void TFiringRunner::Run(const TFiring& firing) {
+    if (firing.Confirmed && firing.Alarm.Action != actNone) {
+        CreateLumThread([link = FLink, callbacks = FCallbacks, firing] {
+            const QString refusal = CarryOutAction(firing);
+            if (!refusal.isEmpty()) {
+                link->Post([callbacks, refusal] { callbacks.Problem(refusal); });
+            }
+        }, false);
+    }
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FSaves.push_back(firing);
+    }
+    FWake.notify_all();
+}
+
+int TFiringRunner::PendingSaves() const {
+    std::lock_guard<std::mutex> guard(FLock);
+    return int(FSaves.size());
+}
+
+void TFiringRunner::SaveLoop() {
+    bool failing = false;
+    std::unique_lock<std::mutex> guard(FLock);
+    for (;;) {
+        FWake.wait(guard, [this] { return FStopping || !FSaves.empty(); });
+        if (FSaves.empty() || (FStopping && failing)) {
+            if (!FSaves.empty()) {
+                qWarning() << FSaves.size() << "fired alarms could not be saved as switched off";
+            }
+            return;
+        }
+        const TFiring firing = FSaves.front();  // stays queued until it is written
+        guard.unlock();
+        QString failure;
+        std::unique_ptr<TAlarmDataFile> written;
+        QStringList kept;
+        try {
+            TChangedAlarmFile saved = SaveFiring(firing);
+            written = std::move(saved.File);
+            kept = saved.KeptCopies;
+        } catch (const Exception& error) {
+            failure = error.Message;
+        }
+        guard.lock();
+        if (failure.isEmpty()) {
+            FSaves.pop_front();
+            const bool last = FSaves.empty();
+            failing = false;
+            auto file = std::make_shared<std::unique_ptr<TAlarmDataFile>>(std::move(written));
+            FLink->Post([callbacks = FCallbacks, file, last, kept, name = firing.FileName] {
+                if (!kept.isEmpty()) {
+                    callbacks.Problem(ConflictNotice(name, kept));
+                }
+                callbacks.Saved(std::move(*file), last);
+            });
+            continue;
+        }
+        if (!failing) {
+            failing = true;
+            FLink->Post([callbacks = FCallbacks, failure] {
+                callbacks.Problem(
+                    QStringLiteral("定时列表保存失败：%1\n已执行的定时会在程序内保持关闭，并会自动重试保存。")
+                        .arg(failure));
+            });
+        }
+        FWake.wait_for(guard, std::chrono::milliseconds(RetryMSecs),
+                       [this] { return FStopping; });
+    }
+}
