@@ -31,6 +31,7 @@ TAboutForm::TAboutForm(QWidget* owner, const TProductConstants& constants)
     lblGoMail->SetAddress(constants.MailToUrl);
 
     btnClose = form.Button("btnClose", QStringLiteral("关闭"), {208, 184, 75, 25});
+    TFormBuilder::UseDialogKeys(this, btnClose);
     connect(btnClose, &QPushButton::clicked, this, &TAboutForm::btnCloseClick);
 }
 

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include "app/FormBuilder.h"
 #include "platform/DateTimeText.h"
+#include "platform/FileChoice.h"
 #include "platform/SystemBackend.h"
 
 namespace {
@@ -70,6 +72,18 @@ QStringList FileDialogFilters(const QString& pipeSeparatedFilter) {
     return filters;
 }
 
+QString OpenFileFolder(const QString& currentPath) {
+    const QString path = currentPath.trimmed();
+    if (!path.isEmpty()) {
+        const QFileInfo file(QDir::fromNativeSeparators(path));
+        const QDir folder = file.isDir() ? QDir(file.absoluteFilePath()) : file.absoluteDir();
+        if (file.isAbsolute() && folder.exists()) {
+            return folder.absolutePath();
+        }
+    }
+    return QDir::homePath();
+}
+
 QTime TimeFromEditText(const QString& text) {
     bool ok = text.size() <= 8;
     const int hour = TwoDigits(text, 0, ok);
@@ -88,7 +102,7 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     crbEnabledAlarm->setChecked(true);
     lblShowTime = form.Label("lblShowTime", {}, {135, 15});
 
-    edtDate = form.Add<QDateEdit>("edtDate", {16, 39, 105, 18});
+    edtDate = form.LineBox<QDateEdit>("edtDate", {16, 39, 105, 18});
     edtDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     edtDate->setMinimumDate(QDate(100, 1, 1));
     edtDate->setCalendarPopup(true);
@@ -97,36 +111,37 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     edtDate->calendarWidget()->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     edtDate->setDate(Now().date());
 
-    edtTime = form.Add<QTimeEdit>("edtTime", {135, 39, 83, 18});
+    edtTime = form.LineBox<QTimeEdit>("edtTime", {135, 39, 83, 18});
     edtTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     edtTime->setTime(QTime(0, 0));
 
-    cbbActive = form.Add<QComboBox>("cbbActive", {240, 38, 123, 20});
+    cbbActive = form.LineBox<QComboBox>("cbbActive", {240, 38, 123, 20});
     for (const ActionItem& item : ActionItems) {
         cbbActive->addItem(item.Text.toString(), int(item.Action));
     }
     cbbActive->setCurrentIndex(cbbActive->findData(int(actNone)));
 
     lbl4 = form.Label("lbl4", QStringLiteral("文件路径或网址（网址用http://开头）"), {16, 72});
-    edtPath = form.Add<QLineEdit>("edtPath", {16, 89, 273, 18});
+    edtPath = form.LineBox<QLineEdit>("edtPath", {16, 89, 273, 18});
     btnOpenDialog = form.Button("btnOpenDialog", QStringLiteral("浏览"), {304, 87, 59, 25});
     crbEnabledHint = form.CheckBox("crbEnabledHint", QStringLiteral("开启提示"), {16, 123, 81, 25});
     crbEnabledHint->setChecked(true);
     crbAutoRemove = form.CheckBox("crbAutoRemove", QStringLiteral("自动删除"), {190, 123, 81, 25});
     crbAutoRemove->setChecked(true);
     lbl5 = form.Label("lbl5", QStringLiteral("文本"), {16, 157});
-    edtHintText = form.Add<QLineEdit>("edtHintText", {57, 154, 306, 18});
+    edtHintText = form.LineBox<QLineEdit>("edtHintText", {57, 154, 306, 18});
     edtHintText->setText(QStringLiteral("时间到!"));
     btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 191, 59, 25});
     btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 191, 59, 25});
-    // The label's line is taller than the 17 pixels above the path box in a CJK font; kept
-    // above the box, its text is not cut off.
-    lbl4->raise();
+    // A CJK font's line is taller than the room the design leaves for these labels.
+    TFormBuilder::KeepAbove(lbl4, edtPath);
+    TFormBuilder::CentreOnLine(lbl5, edtHintText);
+    TFormBuilder::UseDialogKeys(this, btnOK);
 
     dlgOpen1 = new QFileDialog(this);
     dlgOpen1->setObjectName(QStringLiteral("dlgOpen1"));
     dlgOpen1->setFileMode(QFileDialog::ExistingFile);
-    dlgOpen1->setNameFilters(FileDialogFilters(QStringLiteral("*.exe|*.exe|*.*|*.*")));
+    dlgOpen1->setNameFilters(FileDialogFilters(platform::OpenFileFilter()));
 
     ShowTimeTimer = new QTimer(this);
     ShowTimeTimer->setObjectName(QStringLiteral("ShowTimeTimer"));
@@ -207,6 +222,7 @@ void TEditAlarmForm::btnChangeClick() {
 }
 
 void TEditAlarmForm::btnOpenDialogClick() {
+    dlgOpen1->setDirectory(OpenFileFolder(edtPath->text()));
     if (dlgOpen1->exec() == QDialog::Accepted && !dlgOpen1->selectedFiles().isEmpty()) {
         edtPath->setText(QDir::toNativeSeparators(dlgOpen1->selectedFiles().constFirst()));
     }

@@ -22,6 +22,10 @@ class QTimer;
 // filters; "*.*" stands for every file, with or without a dot in its name.
 QStringList FileDialogFilters(const QString& pipeSeparatedFilter);
 
+// Where the file dialog opens: the folder of the path in the box when it names one that
+// exists, else the user's home folder.
+QString OpenFileFolder(const QString& currentPath);
+
 // The time edit's reading of a stored time: hours from characters 1-2, minutes from 4-5,
 // seconds from 7-8, blanks counting as zeros; midnight when the text does not read so.
 QTime TimeFromEditText(const QString& text);

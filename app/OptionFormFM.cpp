@@ -22,6 +22,7 @@ TOptionForm::TOptionForm(QWidget* owner, const QString& programPath)
     crbBootOnRun = form.CheckBox("crbBootOnRun", QStringLiteral("随系统启动"), {32, 32, 150, 25});
     btnOK = form.Button("btnOK", QStringLiteral("确定"), {70, 135, 59, 25});
     btnChange = form.Button("btnChange", QStringLiteral("取消"), {192, 135, 59, 25});
+    TFormBuilder::UseDialogKeys(this, btnOK);
     btnChange->setFocus();
     connect(btnOK, &QPushButton::clicked, this, &TOptionForm::btnOKClick);
     connect(btnChange, &QPushButton::clicked, this, &TOptionForm::btnChangeClick);

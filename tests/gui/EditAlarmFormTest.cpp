@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "FakeBackend.h"
 #include "GuiTestSupport.h"
 #include "app/EditAlarmFormFM.h"
+#include "app/FormBuilder.h"
 #include "platform/DateTimeText.h"
 
 using namespace guitest;
@@ -59,10 +61,25 @@ protected:
 TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
     EXPECT_EQ(Dialog.size(), QSize(377, 233));
     EXPECT_EQ(Control<QCheckBox>("crbEnabledAlarm")->geometry(), QRect(16, 8, 89, 25));
-    EXPECT_EQ(Control<QDateEdit>("edtDate")->geometry(), QRect(16, 39, 105, 18));
-    EXPECT_EQ(Control<QTimeEdit>("edtTime")->geometry(), QRect(135, 39, 83, 18));
-    EXPECT_EQ(Control<QComboBox>("cbbActive")->geometry(), QRect(240, 38, 123, 20));
-    EXPECT_EQ(Control<QLineEdit>("edtPath")->geometry(), QRect(16, 89, 273, 18));
+    // One-line boxes: at their designed places, grown about their middle where the font
+    // needs more height than designed.
+    const std::pair<const char*, QRect> boxes[] = {{"edtDate", {16, 39, 105, 18}},
+                                                   {"edtTime", {135, 39, 83, 18}},
+                                                   {"cbbActive", {240, 38, 123, 20}},
+                                                   {"edtPath", {16, 89, 273, 18}},
+                                                   {"edtHintText", {57, 154, 306, 18}}};
+    for (const auto& [name, designed] : boxes) {
+        SCOPED_TRACE(name);
+        const QWidget* box = Control<QWidget>(name);
+        EXPECT_EQ(box->geometry(), FittedPlace(designed, box->sizeHint().height()));
+        EXPECT_GE(box->height(), box->fontMetrics().height() + 4);  // the line and a frame
+    }
+    // The labels keep clear of their boxes.
+    const QLabel* pathLabel = Control<QLabel>("lbl4");
+    EXPECT_LE(pathLabel->geometry().bottom(), Control<QWidget>("edtPath")->y() - 1);
+    EXPECT_GE(pathLabel->y(), Control<QWidget>("edtDate")->geometry().bottom());
+    EXPECT_EQ(Control<QLabel>("lbl5")->geometry().center().y(),
+              Control<QWidget>("edtHintText")->geometry().center().y());
     EXPECT_EQ(Control<QPushButton>("btnOpenDialog")->text(), "浏览");
     EXPECT_EQ(Control<QLabel>("lbl4")->text(), "文件路径或网址（网址用http://开头）");
     EXPECT_EQ(Control<QLabel>("lbl5")->text(), "文本");
@@ -159,12 +176,38 @@ TEST_F(EditAlarmForm, CancelLeavesTheRecordAsItWas) {
     EXPECT_EQ(record.Music, "ring.wav");
 }
 
-TEST_F(EditAlarmForm, ClosingWithEscapeCountsAsCancel) {
-    WhenModalShows<TEditAlarmForm>(
-        [](TEditAlarmForm* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    TAlarmData record = Unusual();
-    EXPECT_FALSE(Dialog.EditAlarm(&record));
-    EXPECT_EQ(record.Type, 3);
+// Enter on any field or on a focused 确定 accepts, on a focused 取消 cancels; Escape cancels
+// wherever the focus is.
+TEST_F(EditAlarmForm, EnterAcceptsAndEscapeCancelsFromEveryControl) {
+    const char* const fields[] = {"crbEnabledAlarm", "edtDate",        "edtTime",
+                                  "cbbActive",       "edtPath",        "crbEnabledHint",
+                                  "crbAutoRemove",   "edtHintText",    "btnOK"};
+    struct Case {
+        const char* Focus;
+        Qt::Key Key;
+        bool Accepted;
+    };
+    std::vector<Case> cases;
+    for (const char* field : fields) {
+        cases.push_back({field, Qt::Key_Return, true});
+        cases.push_back({field, Qt::Key_Escape, false});
+    }
+    cases.push_back({"edtHintText", Qt::Key_Enter, true});  // the keypad's
+    cases.push_back({"btnChange", Qt::Key_Return, false});
+    cases.push_back({"btnChange", Qt::Key_Escape, false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Focus) + (c.Key == Qt::Key_Escape ? " Escape" : " Enter"));
+        TEditAlarmForm dialog(nullptr);
+        WhenModalShows<TEditAlarmForm>([&c](TEditAlarmForm* shown) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            QWidget* focus = Child<QWidget>(shown, c.Focus);
+            focus->setFocus();
+            QTest::keyClick(focus, c.Key);
+        });
+        TAlarmData record = Unusual();
+        EXPECT_EQ(dialog.EditAlarm(&record), c.Accepted);
+        EXPECT_EQ(record.Type, c.Accepted ? 0 : 3);
+    }
 }
 
 // Each action shows its own item, and choosing an item by its text stores its action.
@@ -275,7 +318,9 @@ TEST_F(EditAlarmForm, BrowseWritesTheChosenFileAndKeepsTheTextOnCancel) {
             EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "old");
 
             WhenModalShows<QFileDialog>([&program](QFileDialog* files) {
-                EXPECT_EQ(files->nameFilters(), QStringList({"*.exe (*.exe)", "*.* (*)"}));
+                // Programs carry no ".exe" here: every file comes first.
+                EXPECT_EQ(files->nameFilters(), QStringList({"*.* (*)", "*.exe (*.exe)"}));
+                EXPECT_EQ(files->directory(), QDir::home());  // "old" names no folder
                 // Typed into the name box, as a user would.
                 Child<QLineEdit>(files, "fileNameEdit")->setText(program);
                 QMetaObject::invokeMethod(files, "accept");
@@ -287,6 +332,31 @@ TEST_F(EditAlarmForm, BrowseWritesTheChosenFileAndKeepsTheTextOnCancel) {
     TAlarmData record;
     ASSERT_TRUE(Dialog.AddAlarm(&record));
     EXPECT_EQ(record.Path, program);
+}
+
+TEST(OpenFileFolder, IsThePathsFolderWhenItExistsElseHome) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("doc.txt");
+    testsupport::WriteFile(file, "x");
+    const std::pair<QString, QString> cases[] = {
+        {file, folder.path()},
+        {folder.filePath("not-yet.exe"), folder.path()},  // a file to come, in a folder that is
+        {folder.path(), folder.path()},
+        {"", QDir::homePath()},
+        {"http://example.com/", QDir::homePath()},
+        {"/no/such/folder/x.exe", QDir::homePath()},
+        {"relative/x.exe", QDir::homePath()},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(QDir(OpenFileFolder(path)), QDir(expected)) << path.toStdString();
+    }
+}
+
+TEST(FittedPlace, KeepsTheDesignWhereTheFontFitsAndGrowsAboutTheMiddle) {
+    EXPECT_EQ(FittedPlace({16, 39, 105, 18}, 12), QRect(16, 39, 105, 18));
+    EXPECT_EQ(FittedPlace({16, 39, 105, 18}, 18), QRect(16, 39, 105, 18));
+    EXPECT_EQ(FittedPlace({16, 39, 105, 18}, 28), QRect(16, 34, 105, 28));
+    EXPECT_EQ(FittedPlace({16, 39, 105, 18}, 23), QRect(16, 37, 105, 23));
 }
 
 TEST(FileDialogFilters, PairsBecomeNameFilters) {

@@ -80,6 +80,34 @@ TEST_F(OptionForm, AnEntryForAnotherPathShowsUncheckedAndOkReplacesIt) {
     }
 }
 
+// Enter on the check box is OK, on the focused 取消 (where the dialog opens) Cancel; Escape is
+// Cancel.
+TEST_F(OptionForm, EnterAcceptsAndEscapeCancels) {
+    const struct {
+        const char* Focus;
+        Qt::Key Key;
+        bool Written;
+    } cases[] = {{"crbBootOnRun", Qt::Key_Return, true},
+                 {"btnOK", Qt::Key_Return, true},
+                 {"btnChange", Qt::Key_Return, false},
+                 {"crbBootOnRun", Qt::Key_Escape, false},
+                 {"btnOK", Qt::Key_Escape, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Focus) + (c.Key == Qt::Key_Escape ? " Escape" : " Enter"));
+        Fake->RunEntries.clear();
+        TOptionForm dialog(nullptr, Program);
+        Child<QCheckBox>(&dialog, "crbBootOnRun")->setChecked(true);
+        WhenModalShows<TOptionForm>([&c](TOptionForm* shown) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            QWidget* focus = Child<QWidget>(shown, c.Focus);
+            focus->setFocus();
+            QTest::keyClick(focus, c.Key);
+        });
+        EXPECT_EQ(dialog.exec(), c.Written ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(Fake->RunEntries.count(EntryName), c.Written ? 1u : 0u);
+    }
+}
+
 TEST(BootRunCommand, QuotesOnlyAPathWithBlanks) {
     EXPECT_EQ(BootRunCommand("/opt/a/chengchuan-timer"), "/opt/a/chengchuan-timer 1");
     EXPECT_EQ(BootRunCommand("/home/u/my apps/chengchuan-timer"),
@@ -170,6 +198,17 @@ TEST(AboutForm, ShowsSixLinesAndItsLinks) {
     ASSERT_EQ(fake->Opens.size(), 2u);
     EXPECT_EQ(fake->Opens[0].File, "http://127.0.0.1:8080/");
     EXPECT_EQ(fake->Opens[1].File, "mailto:me@chengchuan.example");
+}
+
+TEST(AboutForm, EnterAndEscapeCloseIt) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        TAboutForm dialog(nullptr);
+        WhenModalShows<TAboutForm>([key](TAboutForm* shown) {
+            QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, key);
+        });
+        dialog.exec();
+        EXPECT_FALSE(dialog.isVisible()) << key;
+    }
 }
 
 TEST(AboutForm, CloseButtonClosesIt) {
