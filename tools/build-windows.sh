@@ -66,6 +66,17 @@ fetch_source() {
     find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n1
 }
 
+# Runs a step of a library's build with its output in PREFIX.log (Qt's warnings alone run to
+# megabytes); shows the end of it when the step fails.
+build_quietly() {
+    local prefix="$1"; shift
+    if ! "$@" >>"$prefix.log" 2>&1; then
+        tail -n 40 "$prefix.log" >&2
+        log "failed: $*; the whole output is in $prefix.log"
+        return 1
+    fi
+}
+
 # A short hash of the given words and files: the cache key of a build.
 options_hash() {
     local words="$1"; shift
@@ -84,20 +95,23 @@ qt_options=(
     -DFEATURE_icu=OFF -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF
     # Debian's tarball has no wintab.h.
     -DFEATURE_tabletevent=OFF
-    # 6.4's Windows platform plug-in needs OpenGL; the Direct2D one is not used.
-    -DFEATURE_direct2d=OFF
+    # 6.4's Windows platform plug-in needs OpenGL; the Direct2D one is not used, and without
+    # it Qt leaves out the DirectWrite font database (the default is GDI's), which the
+    # platform plug-in then must not ask for.
+    -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
 )
 qt_prefix="$cache/qt-$qt_version-$(options_hash "${qt_options[*]}" "$toolchain" \
     "$repository/cmake/mingw-w64-x86_64.cmake")"
 if [[ ! -f "$qt_prefix/.complete" ]]; then
     log "building Qt $qt_version for Windows into $qt_prefix (about half an hour on two cores)"
     qt_source="$(fetch_source qt6-base "$qt_version")"
-    rm -rf "$qt_prefix" "$qt_prefix.build"
-    cmake -G Ninja -S "$qt_source" -B "$qt_prefix.build" \
+    # An interrupted build of the same options goes on where it stopped.
+    rm -rf "$qt_prefix"
+    build_quietly "$qt_prefix" cmake -G Ninja -S "$qt_source" -B "$qt_prefix.build" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
-        "${qt_options[@]}" >"$qt_prefix.configure.log"
-    cmake --build "$qt_prefix.build" --parallel "$jobs"
-    cmake --install "$qt_prefix.build" >/dev/null
+        "${qt_options[@]}"
+    build_quietly "$qt_prefix" cmake --build "$qt_prefix.build" --parallel "$jobs"
+    build_quietly "$qt_prefix" cmake --install "$qt_prefix.build"
     rm -rf "$qt_prefix.build"
     touch "$qt_prefix/.complete"
 fi
@@ -117,12 +131,12 @@ xml_prefix="$cache/libxml2-$xml_version-$(options_hash "${xml_options[*]}" "$too
 if [[ ! -f "$xml_prefix/.complete" ]]; then
     log "building libxml2 $xml_version for Windows into $xml_prefix"
     xml_source="$(fetch_source libxml2 "$xml_version")"
-    rm -rf "$xml_prefix" "$xml_prefix.build"
-    cmake -G Ninja -S "$xml_source" -B "$xml_prefix.build" \
+    rm -rf "$xml_prefix"
+    build_quietly "$xml_prefix" cmake -G Ninja -S "$xml_source" -B "$xml_prefix.build" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$xml_prefix" \
-        "${xml_options[@]}" >"$xml_prefix.configure.log"
-    cmake --build "$xml_prefix.build" --parallel "$jobs"
-    cmake --install "$xml_prefix.build" >/dev/null
+        "${xml_options[@]}"
+    build_quietly "$xml_prefix" cmake --build "$xml_prefix.build" --parallel "$jobs"
+    build_quietly "$xml_prefix" cmake --install "$xml_prefix.build"
     rm -rf "$xml_prefix.build"
     touch "$xml_prefix/.complete"
 fi
