@@ -37,6 +37,20 @@ void TAlarmListModel::SetNow(const QDateTime& now) {
     }
 }
 
+QString TAlarmListModel::RowToolTip(int row) const {
+    // The list shows only whether there is a text (文本 是/否); the tip shows it, and the path.
+    const TAlarmData& alarm = AlarmAt(row);
+    const QString none = QStringLiteral("（无）");
+    QStringList lines = {
+        QStringLiteral("提示文本：%1").arg(alarm.HintText.isEmpty() ? none : alarm.HintText),
+        QStringLiteral("路径或网址：%1").arg(alarm.Path.isEmpty() ? none : alarm.Path)};
+    if (IsPassed(row)) {
+        lines << QStringLiteral("该定时的时间已过，不会再执行。");
+    }
+    // Plain text: a reminder's own "<" must not turn into markup.
+    return lines.join(u'\n').toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
 int TAlarmListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(FAlarms.size());
 }
@@ -55,13 +69,11 @@ QVariant TAlarmListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         return int(AlarmListColumns[index.column()].Alignment);
     }
-    if (IsPassed(index.row())) {
-        if (role == Qt::ForegroundRole) {
-            return QColor(Qt::gray);
-        }
-        if (role == Qt::ToolTipRole) {
-            return QStringLiteral("该定时的时间已过，不会再执行。");
-        }
+    if (role == Qt::ToolTipRole) {
+        return RowToolTip(index.row());
+    }
+    if (role == Qt::ForegroundRole && IsPassed(index.row())) {
+        return QColor(Qt::gray);
     }
     return {};
 }

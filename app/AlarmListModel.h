@@ -25,6 +25,8 @@ public:
     bool IsPassed(int row) const { return FPassed.at(size_t(row)); }
     // The alarm as it was when its row was made.
     const TAlarmData& AlarmAt(int row) const { return FAlarms.at(size_t(row)); }
+    // The row's reminder text and path, and whether it has passed.
+    QString RowToolTip(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -19,6 +19,9 @@
 #include "app/AlarmListModel.h"
 #include "alarm/AlarmMatch.h"
 #include "app/EditAlarmFormFM.h"
+#include "app/EmptyListHint.h"
+#include "app/MainWindowKeys.h"
+#include "app/TrayMenu.h"
 #include "app/ErrorDisplay.h"
 #include "app/FormBuilder.h"
 #include "app/Itssys.h"
@@ -89,11 +92,6 @@ void TMainForm::BuildControls() {
     btnAdd = form.Button("btnAdd", QStringLiteral("添加"), {12, 42, 66, 25}, bsSkinPanel2);
     btnEdit = form.Button("btnEdit", QStringLiteral("编辑"), {92, 42, 66, 25}, bsSkinPanel2);
     btnRemove = form.Button("btnRemove", QStringLiteral("删除"), {172, 42, 66, 25}, bsSkinPanel2);
-    setTabOrder(btnAdd, btnEdit);
-    setTabOrder(btnEdit, btnRemove);
-    setTabOrder(btnRemove, btnOption);
-    setTabOrder(btnOption, btnAbout);
-    setTabOrder(btnAbout, btnExit);
 
     lvAlarmList = form.Add<QTreeView>("lvAlarmList", {0, 76, 532, 323 - 76});
     FListModel = new TAlarmListModel(this);
@@ -112,9 +110,23 @@ void TMainForm::BuildControls() {
         lvAlarmList->header()->resizeSection(column, AlarmListColumns[column].Width);
     }
     lvAlarmList->viewport()->installEventFilter(this);
+    new TEmptyListHint(lvAlarmList, QStringLiteral("还没有定时。点“添加”新建一个。"));
+    // The list takes the keys first; the buttons follow in their designed order.
+    setTabOrder(lvAlarmList, btnAdd);
+    setTabOrder(btnAdd, btnEdit);
+    setTabOrder(btnEdit, btnRemove);
+    setTabOrder(btnRemove, btnOption);
+    setTabOrder(btnOption, btnAbout);
+    setTabOrder(btnAbout, btnExit);
+    lvAlarmList->setFocus();
+    new TMainWindowKeys(this, {[this] { btnAddClick(); }, [this] { btnEditClick(); },
+                               [this] { btnRemoveClick(); }});
 
     trycn1 = new QSystemTrayIcon(TSkinCtrlModule::ProgramIcon(), this);
     trycn1->setObjectName(QStringLiteral("trycn1"));
+    trycn1->setContextMenu(new TTrayMenu({[this] { trycn1Click(); }, [this] { btnAddClick(); },
+                                          [this] { btnExitClick(); }},
+                                         this));
     trycn1->show();
 
     tmrGetTime = new QTimer(this);
@@ -213,6 +225,7 @@ void TMainForm::btnAddClick() {
             });
         ShowKeptCopies(saved);
         RefreshList();
+        lvAlarmList->scrollToBottom();  // the new alarm's row, left unselected
     });
 }
 
