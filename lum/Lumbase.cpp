@@ -60,6 +60,11 @@ bool AskBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Ow
                                        OwnerOrMainForm(Owner));
 }
 
+bool ReminderBox(const UnicodeString& Text, const UnicodeString& Details,
+                 const UnicodeString& Caption, QWidget* Owner) {
+    return platform::Backend().ShowReminder(Text, Details, Caption, OwnerOrMainForm(Owner));
+}
+
 bool WarnBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner) {
     return platform::Backend().ShowBox(platform::BoxKind::Warn, Text, Caption,
                                        OwnerOrMainForm(Owner));

@@ -37,6 +37,10 @@ QWidget* MainForm();
 void HintBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
 // OK and Cancel with the information icon, Cancel the default; true only for OK.
 bool AskBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
+// An alarm's reminder: AskBox with `Details` (the alarm's time, what OK will do) under the
+// reminder text.
+bool ReminderBox(const UnicodeString& Text, const UnicodeString& Details,
+                 const UnicodeString& Caption, QWidget* Owner = nullptr);
 // As AskBox with the warning icon.
 bool WarnBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);
 void ErrorBox(const UnicodeString& Text, const UnicodeString& Caption, QWidget* Owner = nullptr);

@@ -12,6 +12,12 @@ std::unique_ptr<SystemBackend>& Installed() {
 
 }  // namespace
 
+bool SystemBackend::ShowReminder(const QString& text, const QString& details,
+                                 const QString& caption, QWidget* owner) {
+    return ShowBox(BoxKind::Ask, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details,
+                   caption, owner);
+}
+
 SystemBackend& Backend() {
     static DesktopBackend desktop;
     const auto& installed = Installed();

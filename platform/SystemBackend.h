@@ -33,6 +33,11 @@ public:
     // Warn) default to Cancel. `owner` may be null: the box then has no owner.
     virtual bool ShowBox(BoxKind kind, const QString& text, const QString& caption,
                          QWidget* owner) = 0;
+    // The alarm's reminder: an Ask box whose `details` (the alarm's time, what OK will do)
+    // stand under the reminder `text`. Where a backend has no place for them, they follow
+    // the text.
+    virtual bool ShowReminder(const QString& text, const QString& details, const QString& caption,
+                              QWidget* owner);
     // Powers off, restarts or ends the user's session. `force` closes other programs
     // without letting them ask to save, where the system has such a choice.
     virtual SystemResult RequestPower(PowerAction action, bool force) = 0;

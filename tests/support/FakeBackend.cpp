@@ -4,7 +4,16 @@ namespace testsupport {
 
 bool FakeBackend::ShowBox(platform::BoxKind kind, const QString& text, const QString& caption,
                           QWidget* owner) {
-    Boxes.push_back({kind, text, caption, owner});
+    return Answer({kind, text, caption, owner, {}});
+}
+
+bool FakeBackend::ShowReminder(const QString& text, const QString& details,
+                               const QString& caption, QWidget* owner) {
+    return Answer({platform::BoxKind::Ask, text, caption, owner, details});
+}
+
+bool FakeBackend::Answer(Box box) {
+    Boxes.push_back(std::move(box));
     if (WhileBoxOpen) {
         WhileBoxOpen(Boxes.back());
     }

@@ -23,6 +23,7 @@ public:
         QString Text;
         QString Caption;
         QWidget* Owner;
+        QString Details;  // a reminder's
     };
     struct Power {
         platform::PowerAction Action;
@@ -41,6 +42,8 @@ public:
 
     bool ShowBox(platform::BoxKind kind, const QString& text, const QString& caption,
                  QWidget* owner) override;
+    bool ShowReminder(const QString& text, const QString& details, const QString& caption,
+                      QWidget* owner) override;
     platform::SystemResult RequestPower(platform::PowerAction action, bool force) override;
     platform::SystemResult OpenTarget(const QString& file, const QString& parameters,
                                       const QString& directory) override;
@@ -63,6 +66,9 @@ public:
     platform::SystemResult OpenResult{true, QString()};
     std::map<QString, QString> RunEntries;
     QDateTime Now = QDateTime(QDate(2026, 12, 12), QTime(12, 30, 0));
+
+private:
+    bool Answer(Box box);
 };
 
 // Installs a FakeBackend for the lifetime of the object and puts back what was there.
