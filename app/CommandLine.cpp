@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QLockFile>
 #include <cstdio>
 
 #include "alarm/AlarmFileChange.h"
 #include "app/AlarmListColumns.h"
 #include "app/CommandLineAlarm.h"
 #include "app/Itssys.h"
+#include "app/SingleInstance.h"
 #include "platform/Console.h"
 #include "platform/DateTimeText.h"
 #include "platform/SystemBackend.h"
@@ -79,6 +81,10 @@ int Add(const TAddOptions& options, const TCommandLineContext& context) {
         context.Err
             << QStringLiteral("注意：%1 已经过去，这条定时不会响。").arg(Moment(added.Alarm))
             << '\n';
+    } else if (added.Alarm.Enabled && context.ProgramRunning && !context.ProgramRunning()) {
+        context.Err << QStringLiteral("注意：%1 没有在运行，这条定时要等程序启动后才会执行。")
+                           .arg(ApplicationTitle())
+                    << '\n';
     }
     return clsOk;
 }
@@ -130,6 +136,18 @@ public:
 private:
     QTextStream FStream;
 };
+
+// Whether a program holds the alarm file's single-instance lock: a free lock is taken and
+// given back at once; one that cannot be made at all counts as held, so no wrong note is given.
+bool ProgramRunsFor(const QString& alarmFileName) {
+    QLockFile lock(TSingleInstance(alarmFileName).LockFilePath());
+    lock.setStaleLockTime(0);  // only a dead owner's lock is free, as the program sees it
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -213,7 +231,9 @@ int RunCommandLineProgram(int& argc, char** argv) {
         err.Stream() << QStringLiteral("用 %1 --help 查看用法。").arg(ProgramName) << '\n';
         return clsBadUsage;
     }
-    const TCommandLineContext context{AlarmFilePath(), platform::Backend().CurrentDateTime(),
-                                      out.Stream(), err.Stream()};
+    const QString alarmFileName = AlarmFilePath();
+    const TCommandLineContext context{alarmFileName, platform::Backend().CurrentDateTime(),
+                                      out.Stream(), err.Stream(),
+                                      [&alarmFileName] { return ProgramRunsFor(alarmFileName); }};
     return RunCommandLine(request, context);
 }

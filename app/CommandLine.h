@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTextStream>
+#include <functional>
 
 #include "app/CommandLineOptions.h"
 
@@ -22,6 +23,9 @@ struct TCommandLineContext {
     QDateTime Now;
     QTextStream& Out;
     QTextStream& Err;
+    // Whether a program runs for the alarm file (and will carry out what is added); unknown
+    // when unset.
+    std::function<bool()> ProgramRunning = {};
 };
 
 // Carries out one parsed request. Every change of the file goes through ChangeAlarmFile, so

@@ -40,12 +40,13 @@ protected:
                              }));
     }
 
-    int Run(const QStringList& arguments) {
+    int Run(const QStringList& arguments, std::function<bool()> programRunning = {}) {
         FOut.clear();
         FErr.clear();
         QTextStream out(&FOut);
         QTextStream err(&FErr);
-        const int status = RunCommandLine(ParseCommandLine(arguments), {FFileName, Now, out, err});
+        const int status = RunCommandLine(ParseCommandLine(arguments),
+                                          {FFileName, Now, out, err, std::move(programRunning)});
         out.flush();
         err.flush();
         return status;
@@ -106,6 +107,27 @@ TEST_F(CommandLineRun, AddInThePastWarnsButKeepsTheAlarm) {
     EXPECT_EQ(FOut, "1\n");
     EXPECT_TRUE(FErr.contains("2026/12/31 11:59:59 已经过去")) << FErr.toStdString();
     EXPECT_EQ(ReadAlarmFile(FFileName)->Items->GetCount(), 1);
+}
+
+// An alarm that waits for the program to start says so; one that runs, is off or has passed
+// does not (the last has its own note).
+TEST_F(CommandLineRun, AddTellsWhenNoProgramWillCarryTheAlarmOut) {
+    const QString note = "澄川定时器 没有在运行，这条定时要等程序启动后才会执行。";
+    const struct {
+        QStringList Arguments;
+        bool Running;
+        bool Noted;
+    } cases[] = {
+        {{"--add", "--in", "5m"}, false, true},
+        {{"--add", "--in", "5m"}, true, false},
+        {{"--add", "--in", "5m", "--disabled"}, false, false},
+        {{"--add", "--date", "2026-12-31", "--time", "11:59:59"}, false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(Run(c.Arguments, [&c] { return c.Running; }), clsOk) << label;
+        EXPECT_EQ(FErr.contains(note), c.Noted) << label << ": " << FErr.toStdString();
+    }
 }
 
 TEST_F(CommandLineRun, RowVerbsChangeTheRowTheListShows) {

@@ -106,6 +106,8 @@ TEST_F(ProgramCommandLine, AddListDisableRemoveRoundTrip) {
                     "--action", "file", "--path", "/usr/bin/true", "--keep"});
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "1\n");
+    // Nothing runs for the test's alarm file.
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("没有在运行"))) << run.Err.toStdString();
     run = Run({"--add", "--date", "2030-05-07", "--time", "7:00", "--disabled"});
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "2\n");
