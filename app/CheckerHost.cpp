@@ -157,9 +157,12 @@ void TCheckerHost::TellMissed(const std::vector<TMissedAlarm>& missed) {
             lines << QStringLiteral("……另有 %1 个").arg(missed.size() - MaxListedMissedAlarms);
             break;
         }
-        lines << QStringLiteral("第 %1 行  %2 %3  %4")
+        // Named by its reminder text: row numbers and times alone say little.
+        lines << QStringLiteral("第 %1 行  %2 %3  %4  %5")
                      .arg(entry.Position)
-                     .arg(entry.Alarm.Date, entry.Alarm.Time, ActionText(entry.Alarm.Action));
+                     .arg(entry.Alarm.Date, entry.Alarm.Time, ActionText(entry.Alarm.Action),
+                          entry.Alarm.HintText);
     }
+    Q_EMIT Missed(missed);
     Q_EMIT Notice(lines.join(u'\n'));
 }

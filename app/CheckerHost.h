@@ -64,6 +64,8 @@ Q_SIGNALS:
     void ListChanged();
     // Something to tell the user without waiting for an answer.
     void Notice(const QString& message);
+    // Enabled alarms whose second passed unseen; told in a Notice as well.
+    void Missed(const std::vector<TMissedAlarm>& missed);
     // A pass ended (the first one too); `first` for the first pass of this run.
     void PassEnded(bool first);
 

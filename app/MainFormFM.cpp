@@ -21,6 +21,7 @@
 #include "app/EditAlarmFormFM.h"
 #include "app/EmptyListHint.h"
 #include "app/MainWindowKeys.h"
+#include "app/MissedAlarmsForm.h"
 #include "app/TrayMenu.h"
 #include "app/ErrorDisplay.h"
 #include "app/FormBuilder.h"
@@ -66,6 +67,10 @@ TMainForm::TMainForm(TMainFormSettings settings)
     connect(FChecker, &TCheckerHost::ListChanged, this, &TMainForm::ShowAlarms);
     connect(FChecker, &TCheckerHost::Notice, this, &TMainForm::ShowCheckerProblem);
     connect(FChecker, &TCheckerHost::PassEnded, this, &TMainForm::CheckerPassEnded);
+    FMissedAlarms = new TMissedAlarmsForm(this);
+    connect(FChecker, &TCheckerHost::Missed, FMissedAlarms, &TMissedAlarmsForm::Add);
+    connect(trycn1, &QSystemTrayIcon::messageClicked, FMissedAlarms,
+            &TMissedAlarmsForm::ShowIfPending);
     ShowAlarms();
     // With no service site configured there is nothing to probe, and nothing to wake for.
     if (ProductConstants().SiteConfigured) {
@@ -152,6 +157,7 @@ void TMainForm::BuildControls() {
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
                     trycn1Click();
+                    FMissedAlarms->ShowIfPending();  // what the balloon told, until closed
                 }
             });
     connect(tmrGetTime, &QTimer::timeout, this, &TMainForm::tmrGetTimeTimer);

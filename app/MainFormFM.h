@@ -21,6 +21,7 @@ class TAlarmListModel;
 class TCheckerHost;
 class TLumAdImage;
 class TLumCheckUpdate;
+class TMissedAlarmsForm;
 struct TChangedAlarmFile;
 
 struct TMainFormSettings {
@@ -124,6 +125,8 @@ private:
     TLumCheckUpdate* LumCheckUpdate1 = nullptr;
     QTimer* AdTimer = nullptr;
     TCheckerHost* FChecker = nullptr;
+    // Lists the missed alarms until the user closes it.
+    TMissedAlarmsForm* FMissedAlarms = nullptr;
     // Set when a probe starts, cleared when its result is in: one probe at a time.
     bool FProbing = false;
     bool FSiteReachable = false;

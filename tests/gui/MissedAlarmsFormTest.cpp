@@ -1,0 +1,93 @@
+// The missed alarms: named by their reminder texts in the notice, and listed in a window of
+// their own that a click on the balloon or the tray icon opens and that keeps them until
+// closed.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AlarmFixtures.h"
+#include "GuiTestSupport.h"
+#include "alarm/LastCheckedStore.h"
+#include "app/MissedAlarmsForm.h"
+
+using namespace guitest;
+using testsupport::MakeAlarm;
+
+namespace {
+
+TMissedAlarm Missed(int position, const QString& time, const QString& text) {
+    return {position, MakeAlarm("2026/12/12", time, actPowerOff, true, true, text), false};
+}
+
+QStringList Rows(const TMissedAlarmsForm& form) {
+    const auto* list = Child<QTreeWidget>(&form, "lvMissed");
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column) {
+            cells << list->topLevelItem(i)->text(column);
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+TEST(MissedAlarmsForm, GathersTheMissedAlarmsUntilClosed) {
+    TMissedAlarmsForm form(nullptr);
+    EXPECT_FALSE(form.Pending());
+    form.ShowIfPending();
+    EXPECT_FALSE(form.isVisible());  // nothing to list
+
+    form.Add({Missed(2, "08:00:00", "喝水")});
+    form.Add({Missed(5, "09:00:00", ""), Missed(6, "09:30:00", "开会")});
+    EXPECT_EQ(Rows(form), QStringList({"2|2026/12/12|08:00:00|关机|喝水",
+                                       "5|2026/12/12|09:00:00|关机|（无提示文本）",
+                                       "6|2026/12/12|09:30:00|关机|开会"}));
+    form.ShowIfPending();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isModal());
+
+    Click(Child<QPushButton>(&form, "btnClose"));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Pending());
+    form.Add({Missed(1, "10:00:00", "新的")});
+    EXPECT_EQ(Rows(form), QStringList({"1|2026/12/12|10:00:00|关机|新的"}));
+}
+
+// A start after alarms came due while no program ran: the notice names each by its text, and
+// a click on the balloon or on the tray icon shows them listed.
+TEST(MissedAlarmsForm, TheMainWindowListsWhatItsNoticeToldOnAClick) {
+    for (const bool onBalloon : {true, false}) {
+        SCOPED_TRACE(onBalloon ? "balloon" : "tray icon");
+        MainFormFixture fixture;
+        TLastCheckedStore(fixture.FilePath, fixture.Folder.filePath("state"))
+            .Write(fixture.Fake->Now.addSecs(-3600));
+        WriteAlarms(fixture.FilePath,
+                    {MakeAlarm("2026/12/12", "12:00:00", actNone, true, true, "交电费"),
+                     MakeAlarm("2027/1/1", "00:00:00", actNone, true, true, "以后的")});
+        const auto form = fixture.MakeForm();
+        const QList<QMessageBox*> notices = form->findChildren<QMessageBox*>();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0]->text().contains("12:00:00  无  交电费")) << notices[0]->text().toStdString();
+        EXPECT_FALSE(notices[0]->text().contains("以后的"));
+
+        auto* missed = form->findChild<TMissedAlarmsForm*>();
+        ASSERT_NE(missed, nullptr);
+        EXPECT_FALSE(missed->isVisible());
+        auto* tray = Child<QSystemTrayIcon>(form.get(), "trycn1");
+        if (onBalloon) {
+            Q_EMIT tray->messageClicked();
+        } else {
+            Q_EMIT tray->activated(QSystemTrayIcon::Trigger);
+        }
+        EXPECT_TRUE(missed->isVisible());
+        EXPECT_EQ(Rows(*missed), QStringList({"1|2026/12/12|12:00:00|无|交电费"}));
+    }
+}
+
+}  // namespace
