@@ -1,10 +1,13 @@
 // Makes the documentation's screenshots from the real forms: the main window with a few
-// alarms, the editor, the options and the about dialog. The clock and the start-at-login
+// alarms, the editor, the options and the about dialog, the reminder box, the notice of a
+// missed alarm and its window, the tray menu. The clock and the start-at-login
 // store are the fake ones, so the pictures come out the same on every run.
 //
 //     chengchuan-screenshots OUTPUT_FOLDER
 
 #include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,11 +17,16 @@
 #include "FakeBackend.h"
 #include "app/AboutFormFM.h"
 #include "app/EditAlarmFormFM.h"
+#include "app/Itssys.h"
+#include "alarm/LastCheckedStore.h"
 #include "app/MainFormFM.h"
+#include "app/MissedAlarmsForm.h"
 #include "app/OptionFormFM.h"
+#include "app/ReminderDetails.h"
 #include "app/SkinCtrlDM.h"
 #include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"
+#include "platform/DesktopBackend.h"
 
 using namespace testsupport;
 
@@ -49,8 +57,10 @@ void WriteSampleAlarms(const QString& path) {
     TAlarmData night = MakeAlarm("2026/12/31", "23:30:00", actPowerOff, true, true, "该休息了");
     TAlarmData done = MakeAlarm("2026/12/10", "07:00:00", actNone, false, true, "起床");
     done.Enabled = false;
+    // Due while the program was not running: told at start.
+    const TAlarmData bill = MakeAlarm("2026/12/12", "09:00:00", actNone, false, true, "交电费");
     QStringList elements;
-    for (const TAlarmData& alarm : {meeting, report, site, night, done}) {
+    for (const TAlarmData& alarm : {meeting, report, site, night, done, bill}) {
         elements << AlarmElement(alarm);
     }
     WriteFile(path, AlarmFileBytes(elements));
@@ -75,11 +85,33 @@ int main(int argc, char* argv[]) {
     TMainFormSettings settings;
     settings.AlarmFileName = folder.filePath(QStringLiteral("AlarmData.xml"));
     settings.TrayAvailable = [] { return false; };
+    settings.StateFolder = folder.filePath(QStringLiteral("state"));
+    TLastCheckedStore(settings.AlarmFileName, settings.StateFolder)
+        .Write(fake->Now.addSecs(-2 * 3600));
     WriteSampleAlarms(settings.AlarmFileName);
     TMainForm mainForm(settings);
     mainForm.show();
     QApplication::processEvents();
     bool ok = Save(&mainForm, output.filePath(QStringLiteral("main-window.png")));
+
+    // The first pass told the alarm missed while no program ran.
+    const QList<QMessageBox*> notices = mainForm.findChildren<QMessageBox*>();
+    ok = ok && !notices.isEmpty() &&
+         Save(notices.constFirst(), output.filePath(QStringLiteral("missed-notice.png")));
+    for (QMessageBox* notice : notices) {
+        notice->close();
+    }
+    auto* missed = mainForm.findChild<TMissedAlarmsForm*>();
+    missed->ShowIfPending();
+    QApplication::processEvents();
+    ok = ok && Save(missed, output.filePath(QStringLiteral("missed-alarms.png")));
+    missed->close();
+
+    auto* trayMenu = mainForm.findChild<QMenu*>(QStringLiteral("pmTray"));
+    trayMenu->popup(mainForm.geometry().center());
+    QApplication::processEvents();
+    ok = ok && Save(trayMenu, output.filePath(QStringLiteral("tray-menu.png")));
+    trayMenu->close();
 
     bool saved = false;
     TEditAlarmForm editor(&mainForm);
@@ -97,6 +129,15 @@ int main(int argc, char* argv[]) {
     saved = false;
     SaveNextDialog(output.filePath(QStringLiteral("about.png")), saved);
     lum::FormShowModal(new TAboutForm(&mainForm));
+    ok = ok && saved;
+
+    // The real box, as an alarm with an action shows it.
+    saved = false;
+    TAlarmData shutdown = MakeAlarm("2026/12/12", "23:00:00", actPowerOff, true, true, "该关机了");
+    platform::DesktopBackend desktop;
+    SaveNextDialog(output.filePath(QStringLiteral("reminder-box.png")), saved);
+    desktop.ShowReminder(shutdown.HintText, ReminderDetails(shutdown), ApplicationTitle(),
+                         &mainForm);
     ok = ok && saved;
     return ok ? 0 : 1;
 }
