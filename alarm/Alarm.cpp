@@ -41,9 +41,10 @@ bool ReadAlarmTime(const TAlarmData& Data, TLumDateTime& Moment) {
 }
 
 // The moment an alarm set for this local date and time comes due (see LocalMoment.h).
-QDateTime DueMoment(const TLumDateTime& Moment) {
-    return FirstMomentReading(QDate(Moment.Date.Year, Moment.Date.Month, Moment.Date.Day),
-                              QTime(Moment.Time.Hour, Moment.Time.Minute, Moment.Time.Second));
+QDateTime DueMoment(const TLumDateTime& Moment, TLocalMoments& Moments) {
+    return Moments.FirstMomentReading(
+        QDate(Moment.Date.Year, Moment.Date.Month, Moment.Date.Day),
+        QTime(Moment.Time.Hour, Moment.Time.Minute, Moment.Time.Second));
 }
 
 }  // namespace
@@ -53,11 +54,16 @@ QDateTime StartOfSecond(const QDateTime& Moment) {
 }
 
 std::optional<QDateTime> AlarmMoment(const TAlarmData& Data) {
+    TLocalMoments moments;
+    return AlarmMoment(Data, moments);
+}
+
+std::optional<QDateTime> AlarmMoment(const TAlarmData& Data, TLocalMoments& Moments) {
     TLumDateTime moment;
     if (!ReadAlarmTime(Data, moment)) {
         return std::nullopt;
     }
-    return DueMoment(moment);
+    return DueMoment(moment, Moments);
 }
 
 TAlarm::TAlarm() : DataFile(std::make_unique<TAlarmDataFile>()) {}
@@ -73,6 +79,8 @@ void TAlarm::LoadAlarms() {
     }
     FReloadPending = true;
     DataFile = ReadAlarmFile(DataFile->FileName);
+    // The list is all the checker needs: saves read the file afresh.
+    DataFile->ReleaseDocument();
     FReloadPending = false;
 }
 
@@ -104,8 +112,10 @@ void TAlarm::Check() {
     {
         BusyScope busy(Busy);
         FiredCount = 0;
-        const QDateTime now = StartOfSecond(platform::Backend().CurrentDateTime());
-        NowTime = TDateTime::FromQDateTime(now);
+        const QDateTime localNow = StartOfSecond(platform::Backend().CurrentDateTime());
+        NowTime = TDateTime::FromQDateTime(localNow);
+        // In UTC, as alarm moments are: comparing moments of one kind costs no conversion.
+        const QDateTime now = localNow.toUTC();
         if (now != FFiredSecond) {
             FFiredSecond = now;
             FFiredThisSecond.clear();
@@ -119,6 +129,7 @@ void TAlarm::Check() {
         FLastPassSecond = now;
 
         lum::TItems<TAlarmData>& items = *DataFile->Items;
+        TLocalMoments moments;
         int position = 0;  // in the list as the pass found it, counting from 1
         for (int i = 0; i < items.GetCount();) {
             ++position;
@@ -130,7 +141,7 @@ void TAlarm::Check() {
             }
             // Compared as moments, not clock readings: on the days the clocks change, a reading
             // may never come or come twice.
-            const QDateTime moment = DueMoment(AlarmTime);
+            const QDateTime moment = DueMoment(AlarmTime, moments);
             if (afterGap && alarm->Enabled && moment > gapStart && moment < now) {
                 FPendingMissed.push_back({position, *alarm, whileNotRunning});
             }
@@ -152,7 +163,7 @@ void TAlarm::Check() {
 
 void TAlarm::ResumeFrom(const QDateTime& LastChecked) {
     if (!FLastPassSecond.isValid() && LastChecked.isValid()) {
-        FLastPassSecond = StartOfSecond(LastChecked);
+        FLastPassSecond = StartOfSecond(LastChecked).toUTC();
         FResuming = true;
     }
 }
@@ -166,15 +177,16 @@ std::optional<QDateTime> TAlarm::NextDueToCheck(const QDateTime& Now) const {
 }
 
 std::optional<QDateTime> TAlarm::NextDueAfter(const QDateTime& After) const {
-    const QDateTime after = StartOfSecond(After);
+    const QDateTime after = StartOfSecond(After).toUTC();
     std::optional<QDateTime> next;
     const lum::TItems<TAlarmData>& items = *DataFile->Items;
+    TLocalMoments moments;
     for (int i = 0; i < items.GetCount(); ++i) {
         const TAlarmData& alarm = *items.GetItem(i);
         if (!alarm.Enabled) {
             continue;
         }
-        const std::optional<QDateTime> moment = AlarmMoment(alarm);
+        const std::optional<QDateTime> moment = AlarmMoment(alarm, moments);
         if (moment && *moment > after && (!next || *moment < *next)) {
             next = moment;
         }

@@ -10,13 +10,16 @@
 
 #include "alarm/AlarmDataFile.h"
 #include "alarm/Firing.h"
+#include "alarm/LocalMoment.h"
 #include "lum/LumDateTime.h"
 
 // The start of the second `Moment` lies in.
 QDateTime StartOfSecond(const QDateTime& Moment);
-// The moment an alarm is due, to the second (for a local time that the clocks skip or repeat
-// see LocalMoment.h); none when its date or time does not read.
+// The moment an alarm is due, to the second, in UTC (for a local time that the clocks skip or
+// repeat see LocalMoment.h); none when its date or time does not read.
 std::optional<QDateTime> AlarmMoment(const TAlarmData& Data);
+// The same for one of many alarms, sharing what `Moments` learnt of the local clock.
+std::optional<QDateTime> AlarmMoment(const TAlarmData& Data, TLocalMoments& Moments);
 
 // An enabled alarm whose second passed while nothing could check it.
 struct TMissedAlarm {

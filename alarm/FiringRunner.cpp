@@ -57,6 +57,7 @@ void TFiringRunner::SaveLoop() {
         try {
             TChangedAlarmFile saved = SaveFiring(firing);
             written = std::move(saved.File);
+            written->ReleaseDocument();  // here rather than on the checker's thread
             kept = saved.KeptCopies;
         } catch (const Exception& error) {
             failure = error.Message;

@@ -33,7 +33,7 @@ QDateTime FirstMomentReading(const QDate& date, const QTime& time) {
     // hour, one on an ordinary day).
     for (const QDateTime& candidate : {earlier, later}) {
         if (ReadingAt(candidate) == wanted) {
-            return candidate.toLocalTime();
+            return candidate;
         }
     }
     // A skipped reading: the clock jumps over it between the two candidates. Find the first
@@ -48,5 +48,29 @@ QDateTime FirstMomentReading(const QDate& date, const QTime& time) {
             low = middle;
         }
     }
-    return QDateTime::fromSecsSinceEpoch(high, Qt::UTC).toLocalTime();
+    return QDateTime::fromSecsSinceEpoch(high, Qt::UTC);
+}
+
+QDateTime TLocalMoments::FirstMomentReading(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid()) {
+        return {};
+    }
+    if (const std::optional<int> offset = SteadyOffset(date)) {
+        return MomentWithOffset(QDateTime(date, time, Qt::UTC), *offset);
+    }
+    return ::FirstMomentReading(date, time);
+}
+
+std::optional<int> TLocalMoments::SteadyOffset(const QDate& date) {
+    const auto known = FSteadyOffsets.constFind(date);
+    if (known != FSteadyOffsets.constEnd()) {
+        return *known;
+    }
+    // Offsets a day either side of the day: equal, no change of rule touches it (clocks
+    // never change twice in three days).
+    const int before = QDateTime(date.addDays(-1), QTime(0, 0), Qt::UTC).toLocalTime().offsetFromUtc();
+    const int after = QDateTime(date.addDays(2), QTime(0, 0), Qt::UTC).toLocalTime().offsetFromUtc();
+    const std::optional<int> steady = before == after ? std::optional<int>(before) : std::nullopt;
+    FSteadyOffsets.insert(date, steady);
+    return steady;
 }

@@ -12,7 +12,24 @@
 // So every alarm has exactly one moment, which lies no earlier than its reading would.
 
 #include <QDateTime>
+#include <QHash>
+#include <optional>
 
-// The first moment at which the local clock reads `date` `time` or has just passed it, as a
-// local date and time; invalid for an invalid date or time.
+// The first moment at which the local clock reads `date` `time` or has just passed it, in
+// UTC (compare it with other moments; its fields are not the reading); invalid for an
+// invalid date or time.
 QDateTime FirstMomentReading(const QDate& date, const QTime& time);
+
+// The same for many readings: remembers, per day, the clock's offset when its rules do not
+// change near that day, so that a long list costs a few conversions per distinct day rather
+// than several per alarm. Short-lived (one pass, one plan): the zone may change meanwhile.
+class TLocalMoments final {
+public:
+    QDateTime FirstMomentReading(const QDate& date, const QTime& time);
+
+private:
+    // The offset in force all day, or none when the rules change within a day of it.
+    std::optional<int> SteadyOffset(const QDate& date);
+
+    QHash<QDate, std::optional<int>> FSteadyOffsets;
+};

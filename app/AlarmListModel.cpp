@@ -11,8 +11,9 @@ void TAlarmListModel::SetAlarms(std::vector<TAlarmData> alarms) {
     FAlarms = std::move(alarms);
     FMoments.clear();
     FMoments.reserve(FAlarms.size());
+    TLocalMoments moments;
     for (const TAlarmData& alarm : FAlarms) {
-        FMoments.push_back(alarm.Enabled ? AlarmMoment(alarm) : std::nullopt);
+        FMoments.push_back(alarm.Enabled ? AlarmMoment(alarm, moments) : std::nullopt);
     }
     FPassed.assign(FAlarms.size(), false);
     endResetModel();
@@ -20,7 +21,7 @@ void TAlarmListModel::SetAlarms(std::vector<TAlarmData> alarms) {
 
 void TAlarmListModel::SetNow(const QDateTime& now) {
     // A moment passes once its whole second is over.
-    const QDateTime secondStart = StartOfSecond(now);
+    const QDateTime secondStart = StartOfSecond(now).toUTC();  // as the moments are
     int first = -1;
     int last = -1;
     for (size_t row = 0; row < FAlarms.size(); ++row) {

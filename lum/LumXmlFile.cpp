@@ -36,6 +36,7 @@ void TLumXmlFile::Load() {
 
 void TLumXmlFile::LoadFromContent(const QByteArray& Content) {
     FLoadFailed = true;
+    FDocumentReleased = false;
     XMLDoc->LoadFromBytes(Content, FileName);
     Encoding = XMLDoc->Encoding();
     Version = XMLDoc->Version();
@@ -60,7 +61,15 @@ platform::ReplaceResult TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
     return result;
 }
 
+void TLumXmlFile::ReleaseDocument() {
+    XMLDoc = std::make_unique<platform::XmlDocument>();
+    FDocumentReleased = true;
+}
+
 void TLumXmlFile::PrepareSave() {
+    if (FDocumentReleased) {
+        throw Exception(QStringLiteral("%1 只保留了读取的数据，不能由此写入").arg(FileName));
+    }
     if (FLoadFailed) {
         throw Exception(
             QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));

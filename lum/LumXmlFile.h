@@ -37,6 +37,9 @@ public:
     // A hash of the bytes the last successful load read, to tell cheaply whether the file
     // on disk is still what was loaded.
     size_t LoadedContentHash() const { return FLoadedContentHash; }
+    // Frees the document and keeps only what GetData took from it: for a reader that never
+    // saves through this object. A later save is refused.
+    void ReleaseDocument();
     void InitXMLDoc();
     XmlNodePtr GetRootNode();
 
@@ -59,6 +62,7 @@ private:
 
     // Set while a Load is under way and left set when it fails.
     bool FLoadFailed = false;
+    bool FDocumentReleased = false;
     size_t FLoadedContentHash = 0;
 };
 

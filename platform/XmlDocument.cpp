@@ -8,6 +8,9 @@
 #include <libxml/xmlsave.h>
 
 #include <QRegularExpression>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -500,12 +503,29 @@ xmlDocPtr NewDocument() {
     return xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
 }
 
+// A document parsed from this much text leaves enough freed memory to give back.
+constexpr qsizetype LargeDocumentBytes = 4 * 1024 * 1024;
+
+// Frees a document. The C library keeps freed memory for the process; after a large document
+// (ten times its text in nodes, interleaved with what stays) it is given back to the system,
+// so that a program that keeps only what it read from the file stays small.
+void FreeDocument(xmlDoc* document, qsizetype parsedBytes) {
+    xmlFreeDoc(document);
+#ifdef __GLIBC__
+    if (parsedBytes >= LargeDocumentBytes) {
+        ::malloc_trim(0);
+    }
+#else
+    Q_UNUSED(parsedBytes);
+#endif
+}
+
 }  // namespace
 
 XmlDocument::XmlDocument() : doc_(NewDocument()) {}
 
 XmlDocument::~XmlDocument() {
-    xmlFreeDoc(doc_);
+    FreeDocument(doc_, parsedBytes_);
 }
 
 void XmlDocument::LoadFromFile(const QString& path) {
@@ -531,8 +551,9 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
     xmlDoc* parsed = xmlCtxtReadMemory(context.get(), content.constData(), int(content.size()),
                                        nullptr, nullptr, options);
     if (parsed && context->wellFormed && !doctype.Refused) {
-        xmlFreeDoc(doc_);
+        FreeDocument(doc_, parsedBytes_);
         doc_ = parsed;
+        parsedBytes_ = content.size();
         return;
     }
     xmlFreeDoc(parsed);

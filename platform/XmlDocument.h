@@ -116,6 +116,9 @@ public:
 
 private:
     _xmlDoc* doc_;
+    // The size of the text the document was parsed from: a large one, once freed, leaves
+    // much memory that the process gives back to the system.
+    qsizetype parsedBytes_ = 0;
 };
 
 }  // namespace platform

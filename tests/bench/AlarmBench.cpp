@@ -17,29 +17,10 @@ using namespace testsupport;
 
 namespace {
 
-// A list of `count` alarms spread over the coming days, none due in the benchmark's second.
-QStringList AlarmElements(int count) {
-    QStringList elements;
-    elements.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        TAlarmData alarm = MakeAlarm(QStringLiteral("2027/%1/%2").arg(i % 12 + 1).arg(i % 28 + 1),
-                                     QStringLiteral("%1:%2:%3")
-                                         .arg(i % 24, 2, 10, QChar('0'))
-                                         .arg(i % 60, 2, 10, QChar('0'))
-                                         .arg(i % 59, 2, 10, QChar('0')),
-                                     short(i % 6), i % 2 == 0, true,
-                                     QStringLiteral("提醒事项 %1：开会、喝水、休息").arg(i));
-        alarm.Path = QStringLiteral("https://example.com/page/%1").arg(i);
-        alarm.Interval = "0:0";
-        elements << AlarmElement(alarm);
-    }
-    return elements;
-}
-
 struct BenchFile {
     explicit BenchFile(int count) {
         path = dir.filePath("AlarmData.xml");
-        WriteFile(path, AlarmFileBytes(AlarmElements(count)));
+        WriteFile(path, AlarmFileBytes(SpreadAlarmElements(count)));
     }
     QTemporaryDir dir;
     QString path;

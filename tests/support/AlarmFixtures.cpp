@@ -98,4 +98,22 @@ TAlarmData MakeAlarm(const QString& date, const QString& time, short action, boo
     return alarm;
 }
 
+QStringList SpreadAlarmElements(int count, bool withActions) {
+    QStringList elements;
+    elements.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        TAlarmData alarm = MakeAlarm(QStringLiteral("2027/%1/%2").arg(i % 12 + 1).arg(i % 28 + 1),
+                                     QStringLiteral("%1:%2:%3")
+                                         .arg(i % 24, 2, 10, QChar('0'))
+                                         .arg(i % 60, 2, 10, QChar('0'))
+                                         .arg(i % 59, 2, 10, QChar('0')),
+                                     short(withActions ? i % 6 : 0), i % 2 == 0, true,
+                                     QStringLiteral("提醒事项 %1：开会、喝水、休息").arg(i));
+        alarm.Path = QStringLiteral("https://example.com/page/%1").arg(i);
+        alarm.Interval = "0:0";
+        elements << AlarmElement(alarm);
+    }
+    return elements;
+}
+
 }  // namespace testsupport

@@ -21,6 +21,10 @@ QString DecodeXml(const QByteArray& bytes);
 void WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
 
+// `count` alarm elements spread over 2027, each with a reminder text and an address: the
+// large lists of the benchmarks. Without actions, for lists the real program runs on.
+QStringList SpreadAlarmElements(int count, bool withActions = true);
+
 TAlarmData MakeAlarm(const QString& date, const QString& time, short action = actNone,
                      bool autoRemove = true, bool hint = false, const QString& text = {});
 
