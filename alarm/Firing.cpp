@@ -42,15 +42,21 @@ QString CarryOutAction(const TFiring& Firing) {
 }
 
 TChangedAlarmFile SaveFiring(const TFiring& Firing) {
-    return ChangeAlarmFile(Firing.FileName, [&Firing](lum::TItems<TAlarmData>& items) {
-        const int at = FindShownAlarm(items, Firing.Alarm, Firing.Position - 1);
-        if (at < 0) {
-            return;  // removed or changed by someone else meanwhile: theirs stands
-        }
-        if (Firing.Removed) {
-            items.Delete(at, true);
-        } else {
-            items.GetItem(at)->Enabled = false;
+    return SaveFirings({Firing});
+}
+
+TChangedAlarmFile SaveFirings(const std::vector<TFiring>& Firings) {
+    return ChangeAlarmFile(Firings.front().FileName, [&Firings](lum::TItems<TAlarmData>& items) {
+        for (const TFiring& firing : Firings) {
+            const int at = FindShownAlarm(items, firing.Alarm, firing.Position - 1);
+            if (at < 0) {
+                continue;  // removed or changed by someone else meanwhile: theirs stands
+            }
+            if (firing.Removed) {
+                items.Delete(at, true);
+            } else {
+                items.GetItem(at)->Enabled = false;
+            }
         }
     });
 }

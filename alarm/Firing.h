@@ -6,6 +6,7 @@
 // away from the checker; alone, the checker does them itself.
 
 #include <QString>
+#include <vector>
 
 #include "alarm/AlarmDataFile.h"
 #include "alarm/AlarmFileChange.h"
@@ -26,3 +27,5 @@ QString CarryOutAction(const TFiring& Firing);
 // meanwhile; a fired alarm that someone else removed or changed stays as they left it.
 // Raises Exception naming the file when the save fails; nothing is written then.
 TChangedAlarmFile SaveFiring(const TFiring& Firing);
+// The same for several firings of one file, in the order they fired, in one save.
+TChangedAlarmFile SaveFirings(const std::vector<TFiring>& Firings);

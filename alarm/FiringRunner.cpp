@@ -33,11 +33,6 @@ void TFiringRunner::Run(const TFiring& firing) {
     FWake.notify_all();
 }
 
-int TFiringRunner::PendingSaves() const {
-    std::lock_guard<std::mutex> guard(FLock);
-    return int(FSaves.size());
-}
-
 void TFiringRunner::SaveLoop() {
     bool failing = false;
     std::unique_lock<std::mutex> guard(FLock);
@@ -49,13 +44,14 @@ void TFiringRunner::SaveLoop() {
             }
             return;
         }
-        const TFiring firing = FSaves.front();  // stays queued until it is written
+        // Every firing that waits goes into one save; each stays queued until it is written.
+        const std::vector<TFiring> firings(FSaves.begin(), FSaves.end());
         guard.unlock();
         QString failure;
         std::unique_ptr<TAlarmDataFile> written;
         QStringList kept;
         try {
-            TChangedAlarmFile saved = SaveFiring(firing);
+            TChangedAlarmFile saved = SaveFirings(firings);
             written = std::move(saved.File);
             written->ReleaseDocument();  // here rather than on the checker's thread
             kept = saved.KeptCopies;
@@ -64,15 +60,16 @@ void TFiringRunner::SaveLoop() {
         }
         guard.lock();
         if (failure.isEmpty()) {
-            FSaves.pop_front();
+            FSaves.erase(FSaves.begin(), FSaves.begin() + qsizetype(firings.size()));
             const bool last = FSaves.empty();
             failing = false;
             auto file = std::make_shared<std::unique_ptr<TAlarmDataFile>>(std::move(written));
-            FLink->Post([callbacks = FCallbacks, file, last, kept, name = firing.FileName] {
+            FLink->Post([callbacks = FCallbacks, file, count = int(firings.size()), last, kept,
+                         name = firings.front().FileName] {
                 if (!kept.isEmpty()) {
                     callbacks.Problem(ConflictNotice(name, kept));
                 }
-                callbacks.Saved(std::move(*file), last);
+                callbacks.Saved(std::move(*file), count, last);
             });
             continue;
         }

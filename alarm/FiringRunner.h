@@ -3,7 +3,7 @@
 // Carries out the slow rest of firings (Firing.h) away from the checker's thread, so that no
 // answer it waits for can hold up the next pass: each action on a thread of its own (a
 // logind that takes ten seconds to answer a power-off delays no other alarm's action), and
-// the saves one after another on a saver thread, in the order the alarms fired. A save that
+// the saves on a saver thread, in the order the alarms fired, all that wait in one save. A save that
 // fails is tried again until it succeeds, and never dropped while the program runs. What
 // comes of it is told on the owner's thread.
 
@@ -24,8 +24,9 @@ public:
         // Something to tell the user: a refused action, a save that failed (once until one
         // succeeds again), other writers' files kept aside.
         std::function<void(const QString& Message)> Problem;
-        // A save landed; `File` is the list as written, `Last` whether no other save waits.
-        std::function<void(std::unique_ptr<TAlarmDataFile> File, bool Last)> Saved;
+        // `Count` firings were saved; `File` is the list as written, `Last` whether no other
+        // save waits.
+        std::function<void(std::unique_ptr<TAlarmDataFile> File, int Count, bool Last)> Saved;
     };
 
     // How long the saver waits before trying a failed save again.
@@ -39,15 +40,13 @@ public:
     TFiringRunner& operator=(const TFiringRunner&) = delete;
 
     void Run(const TFiring& firing);
-    // Saves not yet written.
-    int PendingSaves() const;
 
 private:
     void SaveLoop();
 
     std::shared_ptr<lum::TReceiverLink> FLink;
     TCallbacks FCallbacks;
-    mutable std::mutex FLock;
+    std::mutex FLock;
     std::condition_variable FWake;
     std::deque<TFiring> FSaves;
     bool FStopping = false;

@@ -26,10 +26,13 @@ TCheckerHost::TCheckerHost(TCheckerHostSettings settings, QTimer* timer, QObject
         FRunner = std::make_unique<TFiringRunner>(
             this, TFiringRunner::TCallbacks{
                       [this](const QString& message) { Q_EMIT Notice(message); },
-                      [this](std::unique_ptr<TAlarmDataFile> file, bool last) {
-                          Saved(std::move(file), last);
+                      [this](std::unique_ptr<TAlarmDataFile> file, int count, bool last) {
+                          Saved(std::move(file), count, last);
                       }});
-        FAlarm.OnFired = [this](const TFiring& firing) { FRunner->Run(firing); };
+        FAlarm.OnFired = [this](const TFiring& firing) {
+            ++FSavesInFlight;
+            FRunner->Run(firing);
+        };
     }
     FClock = new TCheckerClock(
         timer, [this](const QDateTime& now) { return FAlarm.NextDueToCheck(now); },
@@ -54,7 +57,7 @@ TCheckerHost::TCheckerHost(TCheckerHostSettings settings, QTimer* timer, QObject
 TCheckerHost::~TCheckerHost() = default;
 
 int TCheckerHost::PendingSaves() const {
-    return FRunner ? FRunner->PendingSaves() : 0;
+    return FSavesInFlight;
 }
 
 void TCheckerHost::Reload() {
@@ -86,15 +89,21 @@ void TCheckerHost::ReloadTellingFailureOnce() {
 }
 
 void TCheckerHost::FileChanged() {
+    if (FSavesInFlight > 0) {
+        // Our own saves, or another writer's change that they read afresh: the list they
+        // write comes back with the last of them, without a read here.
+        return;
+    }
     if (FAlarm.ReloadPending() || FAlarm.FileDiffersFromLoaded()) {
         ReloadTellingFailureOnce();
     }
 }
 
-void TCheckerHost::Saved(std::unique_ptr<TAlarmDataFile> file, bool last) {
+void TCheckerHost::Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last) {
+    FSavesInFlight -= count;
     // Only the last save's file holds every firing; an earlier one would bring fired alarms
     // back into the list until the rest are written.
-    if (!last || !file) {
+    if (!last || FSavesInFlight > 0 || !file) {
         return;
     }
     FAlarm.Adopt(std::move(file));

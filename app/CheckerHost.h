@@ -55,7 +55,7 @@ public:
 
     const lum::TItems<TAlarmData>& Alarms() const { return *FAlarm.DataFile->Items; }
     bool PassRunning() const { return FAlarm.Busy; }
-    // Saves of fired alarms not yet written.
+    // Saves of fired alarms not yet written (or written and not yet taken in).
     int PendingSaves() const;
     const QString& AlarmFileName() const { return FAlarm.DataFile->FileName; }
 
@@ -72,13 +72,15 @@ Q_SIGNALS:
 private:
     void FileChanged();
     void TellMissed(const std::vector<TMissedAlarm>& missed);
-    void Saved(std::unique_ptr<TAlarmDataFile> file, bool last);
+    void Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last);
 
     TAlarm FAlarm;
     TCheckerClock* FClock = nullptr;
     TAlarmFileWatcher* FWatcher = nullptr;
     std::unique_ptr<TFiringRunner> FRunner;
     TLastCheckedStore FLastChecked;
+    // Firings handed to the runner whose save has not come back yet.
+    int FSavesInFlight = 0;
     bool FReloadFailureTold = false;
     bool FFirstPassDone = false;
 };
