@@ -145,11 +145,15 @@ $deps_only && exit 0
 
 # ---- the program ----------------------------------------------------------------------------
 version="$(sed -n 's/^project(ChengchuanTimer VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+# SimpleIni is one portable header: the host's, in a folder of its own (never /usr/include).
+mkdir -p "$build/host-headers"
+cp /usr/include/SimpleIni.h "$build/host-headers/"
 cmake -G Ninja -S "$repository" -B "$build/program" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$xml_prefix" \
     -DCMAKE_PREFIX_PATH="$qt_prefix;$xml_prefix" \
     -DQT_HOST_PATH=/usr -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo \
+    -DSIMPLEINI_INCLUDE_DIR="$build/host-headers" \
     -DCHENGCHUAN_BUILD_TESTS=OFF -DCHENGCHUAN_INSTALL=OFF >/dev/null
 cmake --build "$build/program" --parallel "$jobs"
 

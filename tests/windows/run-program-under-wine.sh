@@ -173,10 +173,9 @@ check "a GB2312 alarm file reads and saves byte for byte as on Linux" same_file_
 rm -f "$alarm_file"
 
 # ---- the running program ------------------------------------------------------------------
-check "the main window appears with the title $title" \
-    bash -c 'start() { "$0" "$1" >>"$2" 2>&1 & }; start "$@"; true' "$wine" "$exe" "$work/program.log"
+start_program
 main_window="$(wait_for_window "$title" 60 || true)"
-check "the main window is shown" test -n "$main_window"
+check "the main window appears with the title $title" test -n "$main_window"
 [[ -n "$main_window" ]] && screenshot "$main_window" windows-main-window
 
 fires_once_in_its_second() {
@@ -277,8 +276,8 @@ missed_alarm_is_told() {
     kill -CONT $pids
     sleep 4
     [[ ! -f "$portable/fired.txt" ]] || { echo "the missed alarm ran late"; return 1; }
-    grep -a "错过" "$work/program.log" | tail -n 3
-    grep -aq "错过" "$work/program.log"
+    grep -a "没有执行" "$work/program.log" | tail -n 3
+    grep -aq "没有执行.*fire.cmd" "$work/program.log"
 }
 check "an alarm missed while the program was stopped is told, not run" missed_alarm_is_told
 
