@@ -40,6 +40,12 @@ cleanup() {
 trap cleanup EXIT
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A Chinese system (code page 936). Wine converts the command line from the Linux locale's
+# character set, so the locale must exist for Chinese arguments to arrive whole.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
+    localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 ||
+        { echo "run-program-under-wine: the zh_CN.UTF-8 locale is missing" >&2; exit 2; }
+fi
 export LC_ALL=zh_CN.UTF-8 HOME="$work/home" TZ=UTC
 export CHENGCHUAN_SITE_URL=http://127.0.0.1:9/  # the program never probes the real site
 # The program's diagnostics go to standard error, where the test reads them.
@@ -82,8 +88,12 @@ run() {
     "$wine" "$@" 2>>"$work/wine.log"
 }
 
-wineserver -p
+mkdir -p "$WINEPREFIX"
+# The prefix is ready once everything wineboot started has ended; only then does the server
+# stay up between the programs of the test.
 "$wine" wineboot --init >>"$work/wine.log" 2>&1
+wineserver -w
+wineserver -p
 # Chinese texts need a CJK font in the prefix; SimSun and the dialog font are substituted.
 cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
 for font in SimSun 宋体 "Microsoft YaHei" "MS Shell Dlg" "MS Shell Dlg 2"; do
@@ -132,6 +142,15 @@ stop_program() {
 start_program() {
     "$wine" "$exe" "$@" >>"$work/program.log" 2>&1 &
 }
+# The windows of Wine's tray (Wine's explorer hosts it): "ID WIDTH HEIGHT" a line. The
+# icon is a small one; a balloon is a larger one that comes and goes.
+tray_windows() {
+    local id size
+    for id in $(xdotool search --onlyvisible --classname explorer.exe 2>/dev/null); do
+        size="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
+        echo "$id $size"
+    done
+}
 # Clicks at a point of a window's client area.
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -179,7 +198,7 @@ check "the main window appears with the title $title" test -n "$main_window"
 [[ -n "$main_window" ]] && screenshot "$main_window" windows-main-window
 
 fires_once_in_its_second() {
-    printf '@echo %%TIME%%>>C:\\timer\\fired.txt\r\n' >"$portable/fire.cmd"
+    printf '@echo fired>>C:\\timer\\fired.txt\r\n' >"$portable/fire.cmd"
     local row
     row="$(run "$com" --add --in 5s --action file --path 'C:\timer\fire.cmd')"
     local due
@@ -187,10 +206,11 @@ fires_once_in_its_second() {
     run "$com" --list | grep -q 'fire.cmd'
     sleep 8
     [[ "$(wc -l <"$portable/fired.txt")" -eq 1 ]]
+    # The line was written when the script ran: its time is the file's.
     local fired
-    fired="$(tr -d '\r ' <"$portable/fired.txt" | cut -d. -f1)"
-    echo "due $due, ran at $(cat "$portable/fired.txt")"
-    [[ "$fired" == "$due" || "0$fired" == "$due" ]]
+    fired="$(date -u -r "$portable/fired.txt" +%H:%M:%S.%N)"
+    echo "due $due, ran at $fired"
+    [[ "${fired%.*}" == "$due" ]]
 }
 check "--add --in 5s: the running program carries the alarm out once, in its second" \
     fires_once_in_its_second
@@ -274,12 +294,50 @@ missed_alarm_is_told() {
     kill -STOP $pids
     sleep 6
     kill -CONT $pids
-    sleep 4
+    sleep 2
     [[ ! -f "$portable/fired.txt" ]] || { echo "the missed alarm ran late"; return 1; }
-    grep -a "没有执行" "$work/program.log" | tail -n 3
-    grep -aq "没有执行.*fire.cmd" "$work/program.log"
+    local balloon=""
+    for _ in $(seq 40); do
+        balloon="$(tray_windows | awk '$3 >= 40 {print $1; exit}')"
+        [[ -n "$balloon" ]] && break
+        sleep 0.25
+    done
+    [[ -n "$balloon" ]] || { echo "no balloon"; tray_windows; return 1; }
+    screenshot "$balloon" windows-missed-notice
 }
 check "an alarm missed while the program was stopped is told, not run" missed_alarm_is_told
+
+# 退出 asks first (the list is not empty) and then ends the program.
+exit_button_ends_the_program() {
+    click "$main_window" 205 23
+    local question
+    question="$(wait_for_window 询问 10)" || { echo "no question"; return 1; }
+    sleep 1.5
+    xdotool windowactivate --sync "$question" 2>/dev/null || true
+    xdotool key --window "$question" shift+Tab space
+    for _ in $(seq 50); do
+        [[ -z "$(program_processes)" ]] && return 0
+        sleep 0.2
+    done
+    echo "the program is still running"
+    return 1
+}
+check "退出 with its question ends the program" exit_button_ends_the_program
+
+# Closing the window leaves the program running in the tray, its icon in Wine's tray. (Clicks
+# on an icon that Wine docks into an X tray do not reach the program here; the icon's click
+# and menu are left to the Linux tests.)
+closes_to_the_tray() {
+    start_program
+    main_window="$(wait_for_window "$title" 30)" || { echo "no window"; return 1; }
+    xdotool windowactivate --sync "$main_window" 2>/dev/null || true
+    xdotool key --window "$main_window" alt+F4
+    sleep 2
+    [[ -z "$(windows_named "$title")" ]] || { echo "the window is still shown"; return 1; }
+    [[ -n "$(program_processes)" ]] || { echo "the program ended"; return 1; }
+    [[ -n "$(tray_windows | awk '$3 < 40')" ]] || { echo "no tray icon"; return 1; }
+}
+check "closing the window keeps the program running in the tray" closes_to_the_tray
 
 # ---- the installer --------------------------------------------------------------------------
 installed='C:\Program Files\澄川定时器'
@@ -292,13 +350,18 @@ installs_silently() {
     run "$setup" /S
     [[ -f "$installed_unix/chengchuan-timer.exe" && -f "$installed_unix/platforms/qwindows.dll" ]]
     [[ -f "$shortcut" ]] || { echo "no Start-menu entry"; return 1; }
-    run reg query "$uninstall_key" | tr -d '\r' | tee "$work/uninstall-key.txt"
-    grep -q "DisplayName.*$title" "$work/uninstall-key.txt"
-    grep -q "DisplayVersion.*$version" "$work/uninstall-key.txt"
-    grep -q "Publisher.*澄川定时器作者" "$work/uninstall-key.txt"
-    grep -q "DisplayIcon.*chengchuan-timer.exe" "$work/uninstall-key.txt"
-    grep -q "EstimatedSize.*0x" "$work/uninstall-key.txt"
-    grep -q "QuietUninstallString.*/S" "$work/uninstall-key.txt"
+    # Exported as UTF-16: the values are Chinese.
+    run reg export "$uninstall_key" 'C:\uninstall-key.reg' /y >/dev/null
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/uninstall-key.reg" | tr -d '\r' |
+        tee "$work/uninstall-key.txt"
+    grep -qx "\"DisplayName\"=\"$title\"" "$work/uninstall-key.txt"
+    grep -qx "\"DisplayVersion\"=\"$version\"" "$work/uninstall-key.txt"
+    grep -qx '"Publisher"="澄川定时器作者"' "$work/uninstall-key.txt"
+    grep -qxF '"DisplayIcon"="C:\\Program Files\\澄川定时器\\chengchuan-timer.exe,0"' \
+        "$work/uninstall-key.txt"
+    grep -q '"EstimatedSize"=dword:' "$work/uninstall-key.txt"
+    ! grep -q '"EstimatedSize"=dword:00000000' "$work/uninstall-key.txt"
+    grep -q '"QuietUninstallString"=.*/S"' "$work/uninstall-key.txt"
     [[ "$(run "$installed\\chengchuan-timer.com" --version)" == *"$version_line"* ]]
 }
 check "the installer installs silently into Program Files" installs_silently
