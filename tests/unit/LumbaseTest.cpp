@@ -30,10 +30,13 @@ using namespace testsupport;
 namespace {
 
 // Installs the real desktop backend for one test, whatever the test binary had installed.
+// Its boxes' key guard reads a clock on which every reading is a second after the last, so
+// the keys these tests press never fall in a box's first second (ReminderBoxTest has those).
 class ScopedDesktopBackend final {
 public:
     ScopedDesktopBackend()
-        : previous_(platform::InstallBackend(std::make_unique<platform::DesktopBackend>())) {}
+        : previous_(platform::InstallBackend(std::make_unique<platform::DesktopBackend>(
+              [clock = qint64(0)]() mutable { return clock += 1000; }))) {}
     ~ScopedDesktopBackend() { platform::InstallBackend(std::move(previous_)); }
 
 private:
