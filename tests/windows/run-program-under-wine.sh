@@ -155,11 +155,13 @@ tray_windows() {
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
-screenshot() {  # screenshot WINDOW NAME
+# screenshot WINDOW NAME: a picture of the window for the documentation, when SCREENSHOTS
+# names a folder. Taken from the window itself: the screen shows dialogs of another depth black.
+screenshot() {
     [[ -n "${SCREENSHOTS:-}" ]] || return 0
     mkdir -p "$SCREENSHOTS"
-    xwd -silent -id "$1" -frame | convert xwd:- "$SCREENSHOTS/$2.png" 2>/dev/null ||
-        xwd -silent -id "$1" -frame >"$SCREENSHOTS/$2.xwd"
+    sleep 0.5  # painted
+    xwd -silent -id "$1" | convert xwd:- "$SCREENSHOTS/$2.png"
 }
 
 # ---- the command line -----------------------------------------------------------------------
@@ -214,6 +216,27 @@ fires_once_in_its_second() {
 }
 check "--add --in 5s: the running program carries the alarm out once, in its second" \
     fires_once_in_its_second
+
+# The editor, opened with 添加 and cancelled with Escape.
+editor_opens_and_cancels() {
+    run "$com" --add --date 2031-06-01 --time 08:30 --hint "周一例会" --action url \
+        --path 'https://127.0.0.1/' --keep >/dev/null
+    sleep 1.5
+    screenshot "$main_window" windows-main-window
+    click "$main_window" 45 54
+    local editor
+    editor="$(wait_for_window 添加定时 20)" || { echo "no editor"; return 1; }
+    screenshot "$editor" windows-alarm-editor
+    xdotool windowactivate --sync "$editor" 2>/dev/null || true
+    xdotool key --window "$editor" Escape
+    for _ in $(seq 25); do
+        [[ -z "$(windows_named 添加定时)" ]] && return 0
+        sleep 0.2
+    done
+    echo "Escape left the editor open"
+    return 1
+}
+check "添加 opens the editor, Escape closes it" editor_opens_and_cancels
 
 
 hidden_start_shows_nothing() {
@@ -272,7 +295,9 @@ reminder_box_then_action() {
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
     [[ ! -f "$portable/fired.txt" ]] || { echo "the action ran before OK"; return 1; }
+    # Keys are taken only after the box's first second; its window may have been made anew.
     sleep 1.5
+    box="$(windows_named "$title" | grep -vx "$main_window" | head -n1 || true)"
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key --window "$box" shift+Tab space
     for _ in $(seq 40); do
@@ -313,6 +338,7 @@ exit_button_ends_the_program() {
     local question
     question="$(wait_for_window 询问 10)" || { echo "no question"; return 1; }
     sleep 1.5
+    question="$(windows_named 询问 | head -n1)"
     xdotool windowactivate --sync "$question" 2>/dev/null || true
     xdotool key --window "$question" shift+Tab space
     for _ in $(seq 50); do
