@@ -133,6 +133,7 @@ void ReachStep(ReplaceStep step) {
     }
 }
 
+#ifdef Q_OS_LINUX
 // Moves a file of another writer out of the way under a name of its own, next to `path`.
 QString KeepAsCopy(const QString& file, const QString& path) {
     for (int attempt = 0;; ++attempt) {
@@ -150,7 +151,6 @@ QString KeepAsCopy(const QString& file, const QString& path) {
     }
 }
 
-#ifdef Q_OS_LINUX
 // Swaps the two names in one step; on failure `reason` gets the system's reason. Deletes
 // nothing: which of the two files is ours depends on the caller.
 enum class SwapOutcome { Swapped, Unsupported, Failed };
