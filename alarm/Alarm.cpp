@@ -6,15 +6,13 @@
 #include "alarm/AlarmFileChange.h"
 #include "alarm/Firing.h"
 #include "alarm/LocalMoment.h"
-#include "alarm/ProductTitle.h"
+#include "alarm/ReminderDetails.h"
 #include "lum/Lumbase.h"
 #include "platform/AtomicFile.h"
 #include "platform/DateTimeText.h"
 #include "platform/SystemBackend.h"
 
 namespace {
-
-const QString ProductTitle = ProductTitleText.toString();
 
 // Leaves Busy false however a pass ends.
 class BusyScope final {
@@ -225,7 +223,7 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     firing.FileName = DataFile->FileName;
     firing.Alarm = *Data;
     firing.Position = index + 1;
-    firing.Confirmed = !Data->EnabledHint || lum::AskBox(Data->HintText, ProductTitle, nullptr);
+    firing.Confirmed = !Data->EnabledHint || AskReminder(*Data);
     firing.Removed = Data->AutoRemove;
     // The list in use shows the firing at once; the file follows with the save.
     Data->Enabled = false;

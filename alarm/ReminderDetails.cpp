@@ -1,6 +1,6 @@
-#include "app/ReminderDetails.h"
+#include "alarm/ReminderDetails.h"
 
-#include "app/Itssys.h"
+#include "alarm/ProductTitle.h"
 #include "lum/Lumbase.h"
 
 namespace {
@@ -34,5 +34,5 @@ QString ReminderDetails(const TAlarmData& alarm) {
 }
 
 bool AskReminder(const TAlarmData& alarm) {
-    return lum::ReminderBox(alarm.HintText, ReminderDetails(alarm), ApplicationTitle());
+    return lum::ReminderBox(alarm.HintText, ReminderDetails(alarm), ProductTitleText.toString());
 }

@@ -10,5 +10,6 @@
 // "确定后将打开 <path>。" and so on.
 QString ReminderDetails(const TAlarmData& alarm);
 
-// Asks the alarm's reminder question with those lines; true only on OK.
+// Asks the alarm's reminder question with those lines, in a box with the product's title and
+// no owner; true only on OK.
 bool AskReminder(const TAlarmData& alarm);

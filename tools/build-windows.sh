@@ -83,6 +83,30 @@ options_hash() {
     { echo "$words"; cat "$@"; } | sha256sum | cut -c1-12
 }
 
+# Cross-builds Debian's source package PACKAGE at VERSION with CMake and the OPTIONS, once,
+# into the cache folder NAME-VERSION-HASH; prints that folder. An interrupted build of the
+# same options goes on where it stopped.
+cached_build() {
+    local name="$1" package="$2" version="$3"
+    shift 3
+    local prefix
+    prefix="$cache/$name-$version-$(options_hash "$*" "$toolchain" \
+        "$repository/cmake/mingw-w64-x86_64.cmake")"
+    if [[ ! -f "$prefix/.complete" ]]; then
+        log "building $name $version for Windows into $prefix (Qt: half an hour on two cores)"
+        local source
+        source="$(fetch_source "$package" "$version")"
+        rm -rf "$prefix"
+        build_quietly "$prefix" cmake -G Ninja -S "$source" -B "$prefix.build" \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+        build_quietly "$prefix" cmake --build "$prefix.build" --parallel "$jobs"
+        build_quietly "$prefix" cmake --install "$prefix.build"
+        rm -rf "$prefix.build"
+        touch "$prefix/.complete"
+    fi
+    echo "$prefix"
+}
+
 # ---- Qt: Core, Gui, Widgets, Network and the Windows platform plug-in ----------------------
 qt_version="$(host_source_version qt6-base-dev)"
 qt_options=(
@@ -100,21 +124,7 @@ qt_options=(
     # platform plug-in then must not ask for.
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
 )
-qt_prefix="$cache/qt-$qt_version-$(options_hash "${qt_options[*]}" "$toolchain" \
-    "$repository/cmake/mingw-w64-x86_64.cmake")"
-if [[ ! -f "$qt_prefix/.complete" ]]; then
-    log "building Qt $qt_version for Windows into $qt_prefix (about half an hour on two cores)"
-    qt_source="$(fetch_source qt6-base "$qt_version")"
-    # An interrupted build of the same options goes on where it stopped.
-    rm -rf "$qt_prefix"
-    build_quietly "$qt_prefix" cmake -G Ninja -S "$qt_source" -B "$qt_prefix.build" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
-        "${qt_options[@]}"
-    build_quietly "$qt_prefix" cmake --build "$qt_prefix.build" --parallel "$jobs"
-    build_quietly "$qt_prefix" cmake --install "$qt_prefix.build"
-    rm -rf "$qt_prefix.build"
-    touch "$qt_prefix/.complete"
-fi
+qt_prefix="$(cached_build qt qt6-base "$qt_version" "${qt_options[@]}")"
 log "Qt for Windows: $qt_prefix"
 
 # ---- libxml2: the XML library, without iconv (the program registers the Windows code pages) -
@@ -126,20 +136,7 @@ xml_options=(
     -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF
     -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_CATALOG=OFF
 )
-xml_prefix="$cache/libxml2-$xml_version-$(options_hash "${xml_options[*]}" "$toolchain" \
-    "$repository/cmake/mingw-w64-x86_64.cmake")"
-if [[ ! -f "$xml_prefix/.complete" ]]; then
-    log "building libxml2 $xml_version for Windows into $xml_prefix"
-    xml_source="$(fetch_source libxml2 "$xml_version")"
-    rm -rf "$xml_prefix"
-    build_quietly "$xml_prefix" cmake -G Ninja -S "$xml_source" -B "$xml_prefix.build" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$xml_prefix" \
-        "${xml_options[@]}"
-    build_quietly "$xml_prefix" cmake --build "$xml_prefix.build" --parallel "$jobs"
-    build_quietly "$xml_prefix" cmake --install "$xml_prefix.build"
-    rm -rf "$xml_prefix.build"
-    touch "$xml_prefix/.complete"
-fi
+xml_prefix="$(cached_build libxml2 libxml2 "$xml_version" "${xml_options[@]}")"
 log "libxml2 for Windows: $xml_prefix"
 $deps_only && exit 0
 

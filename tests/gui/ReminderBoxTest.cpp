@@ -12,7 +12,7 @@
 
 #include "AlarmFixtures.h"
 #include "GuiTestSupport.h"
-#include "app/ReminderDetails.h"
+#include "alarm/ReminderDetails.h"
 #include "lum/Lumbase.h"
 #include "platform/BoxKeyGuard.h"
 #include "platform/DesktopBackend.h"

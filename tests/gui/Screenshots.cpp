@@ -22,7 +22,7 @@
 #include "app/MainFormFM.h"
 #include "app/MissedAlarmsForm.h"
 #include "app/OptionFormFM.h"
-#include "app/ReminderDetails.h"
+#include "alarm/ReminderDetails.h"
 #include "app/SkinCtrlDM.h"
 #include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"

@@ -117,6 +117,9 @@ windows_named() {
     done
     return 0
 }
+window_gone() {
+    [[ -z "$(windows_named "$1")" ]]
+}
 wait_for_window() {  # wait_for_window NAME [SECONDS]: prints the first window's id
     local deadline=$((SECONDS + ${2:-30})) ids
     while ((SECONDS < deadline)); do
@@ -129,27 +132,48 @@ wait_for_window() {  # wait_for_window NAME [SECONDS]: prints the first window's
 program_processes() {
     pgrep -f 'chengchuan-timer\.exe' || true
 }
+no_program_runs() {
+    [[ -z "$(program_processes)" ]]
+}
 stop_program() {
     local pid
     for pid in $(program_processes); do
         kill "$pid" 2>/dev/null || true
     done
-    for _ in $(seq 50); do
-        [[ -z "$(program_processes)" ]] && return 0
-        sleep 0.2
-    done
+    wait_until 10 no_program_runs || true
 }
 start_program() {
     "$wine" "$exe" "$@" >>"$work/program.log" 2>&1 &
 }
 # The windows of Wine's tray (Wine's explorer hosts it): "ID WIDTH HEIGHT" a line. The
 # icon is a small one; a balloon is a larger one that comes and goes.
+balloon_shown() {
+    [[ -n "$(tray_windows | awk '$3 >= 40')" ]]
+}
 tray_windows() {
     local id size
     for id in $(xdotool search --onlyvisible --classname explorer.exe 2>/dev/null); do
         size="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
         echo "$id $size"
     done
+}
+# wait_until SECONDS COMMAND...: true as soon as the command succeeds.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.25
+    done
+}
+# Answers OK in the OK/Cancel box named TITLE (Cancel has the focus), after the box's first
+# second, in which it takes no keys. The box is looked up then: its window may be new.
+press_ok() {
+    sleep 1.5
+    local box
+    box="$(windows_named "$1" | grep -vx "$main_window" | head -n1 || true)"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key --window "$box" shift+Tab space
 }
 # Clicks at a point of a window's client area.
 click() {
@@ -229,12 +253,7 @@ editor_opens_and_cancels() {
     screenshot "$editor" windows-alarm-editor
     xdotool windowactivate --sync "$editor" 2>/dev/null || true
     xdotool key --window "$editor" Escape
-    for _ in $(seq 25); do
-        [[ -z "$(windows_named 添加定时)" ]] && return 0
-        sleep 0.2
-    done
-    echo "Escape left the editor open"
-    return 1
+    wait_until 5 window_gone 添加定时 || { echo "Escape left the editor open"; return 1; }
 }
 check "添加 opens the editor, Escape closes it" editor_opens_and_cancels
 
@@ -264,12 +283,7 @@ toggle_start_at_login() {
     dialog="$(wait_for_window 选项 20)" || { echo "no options dialog"; return 1; }
     click "$dialog" 45 44
     click "$dialog" 99 147
-    for _ in $(seq 30); do
-        [[ -z "$(windows_named 选项)" ]] && return 0
-        sleep 0.2
-    done
-    echo "the options dialog stayed open"
-    return 1
+    wait_until 6 window_gone 选项 || { echo "the options dialog stayed open"; return 1; }
 }
 start_at_login_round_trip() {
     toggle_start_at_login
@@ -295,17 +309,8 @@ reminder_box_then_action() {
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
     [[ ! -f "$portable/fired.txt" ]] || { echo "the action ran before OK"; return 1; }
-    # Keys are taken only after the box's first second; its window may have been made anew.
-    sleep 1.5
-    box="$(windows_named "$title" | grep -vx "$main_window" | head -n1 || true)"
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key --window "$box" shift+Tab space
-    for _ in $(seq 40); do
-        [[ -f "$portable/fired.txt" ]] && return 0
-        sleep 0.25
-    done
-    echo "the action did not run after OK"
-    return 1
+    press_ok "$title"
+    wait_until 10 test -f "$portable/fired.txt" || { echo "the action did not run after OK"; return 1; }
 }
 check "a reminder box appears top-most and its OK lets the action run" reminder_box_then_action
 
@@ -321,13 +326,9 @@ missed_alarm_is_told() {
     kill -CONT $pids
     sleep 2
     [[ ! -f "$portable/fired.txt" ]] || { echo "the missed alarm ran late"; return 1; }
-    local balloon=""
-    for _ in $(seq 40); do
-        balloon="$(tray_windows | awk '$3 >= 40 {print $1; exit}')"
-        [[ -n "$balloon" ]] && break
-        sleep 0.25
-    done
-    [[ -n "$balloon" ]] || { echo "no balloon"; tray_windows; return 1; }
+    wait_until 10 balloon_shown || { echo "no balloon"; tray_windows; return 1; }
+    local balloon
+    balloon="$(tray_windows | awk '$3 >= 40 {print $1; exit}')"
     screenshot "$balloon" windows-missed-notice
 }
 check "an alarm missed while the program was stopped is told, not run" missed_alarm_is_told
@@ -337,16 +338,8 @@ exit_button_ends_the_program() {
     click "$main_window" 205 23
     local question
     question="$(wait_for_window 询问 10)" || { echo "no question"; return 1; }
-    sleep 1.5
-    question="$(windows_named 询问 | head -n1)"
-    xdotool windowactivate --sync "$question" 2>/dev/null || true
-    xdotool key --window "$question" shift+Tab space
-    for _ in $(seq 50); do
-        [[ -z "$(program_processes)" ]] && return 0
-        sleep 0.2
-    done
-    echo "the program is still running"
-    return 1
+    press_ok 询问
+    wait_until 10 no_program_runs || { echo "the program is still running"; return 1; }
 }
 check "退出 with its question ends the program" exit_button_ends_the_program
 
@@ -403,11 +396,7 @@ check "an installed copy keeps the user's list in the user's profile" \
 uninstalls_silently() {
     run "$installed\\uninstall.exe" /S
     # The uninstaller runs on from a copy of itself in the temporary folder.
-    for _ in $(seq 100); do
-        [[ -e "$installed_unix" ]] || break
-        sleep 0.3
-    done
-    [[ ! -e "$installed_unix" ]] || { ls -la "$installed_unix"; return 1; }
+    wait_until 30 test ! -e "$installed_unix" || { ls -la "$installed_unix"; return 1; }
     [[ ! -e "$shortcut" ]] || { echo "the Start-menu entry is left"; return 1; }
     ! run reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall key is left"; return 1; }
     compgen -G "$WINEPREFIX/drive_c/users/*/AppData/Local/chengchuan-timer/AlarmData.xml"
