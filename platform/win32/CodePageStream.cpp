@@ -126,14 +126,15 @@ StreamStep DecodeToUtf8(const CodePageEncoding& encoding, const unsigned char* i
         }
         if (!ToWide(encoding.CodePage, in + step.Consumed, block, wide)) {
             // Convert the good characters before the first bad one, then stop there.
-            std::size_t good = 0;
-            for (std::size_t next = charLength(in + step.Consumed, block);
-                 next != 0 && ToWide(encoding.CodePage, in + step.Consumed + good, next, wide);
-                 next = charLength(in + step.Consumed + good, block - good)) {
+            for (;;) {
+                const unsigned char* at = in + step.Consumed;
+                const std::size_t next = charLength(at, inLength - step.Consumed);
+                if (next == 0 || !ToWide(encoding.CodePage, at, next, wide)) {
+                    break;
+                }
                 step.Written += WideToUtf8(wide, out + step.Written, outLength - step.Written);
-                good += next;
+                step.Consumed += next;
             }
-            step.Consumed += good;
             step.Status = StreamStatus::Unconvertible;
             return step;
         }
