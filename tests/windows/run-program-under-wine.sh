@@ -225,11 +225,11 @@ check "the main window appears with the title $title" test -n "$main_window"
 
 fires_once_in_its_second() {
     printf '@echo fired>>C:\\timer\\fired.txt\r\n' >"$portable/fire.cmd"
-    local row
-    row="$(run "$com" --add --in 5s --action file --path 'C:\timer\fire.cmd')"
-    local due
-    due="$(run "$com" --list | tr -d '\r' | awk -F'\t' 'NR==1 {print $4}')"
-    run "$com" --list | grep -q 'fire.cmd'
+    run "$com" --add --in 5s --action file --path 'C:\timer\fire.cmd' >/dev/null
+    local listed due
+    listed="$(run "$com" --list | tr -d '\r')"
+    grep -q 'fire.cmd' <<<"$listed"
+    due="$(awk -F'\t' 'NR==1 {print $4}' <<<"$listed")"
     sleep 8
     [[ "$(wc -l <"$portable/fired.txt")" -eq 1 ]]
     # The line was written when the script ran: its time is the file's.
@@ -309,8 +309,14 @@ reminder_box_then_action() {
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
     [[ ! -f "$portable/fired.txt" ]] || { echo "the action ran before OK"; return 1; }
-    press_ok "$title"
-    wait_until 10 test -f "$portable/fired.txt" || { echo "the action did not run after OK"; return 1; }
+    # A key can reach Wine before the box has the focus: press again while the box is open.
+    local attempt
+    for attempt in 1 2 3; do
+        press_ok "$title"
+        wait_until 4 test -f "$portable/fired.txt" && return 0
+    done
+    echo "the action did not run after OK"
+    return 1
 }
 check "a reminder box appears top-most and its OK lets the action run" reminder_box_then_action
 
@@ -385,10 +391,12 @@ installs_silently() {
 }
 check "the installer installs silently into Program Files" installs_silently
 
+# Where an installed copy keeps the list of the prefix's user.
+profile_list="$WINEPREFIX/drive_c/users/*/AppData/Local/chengchuan-timer/AlarmData.xml"
 installed_copy_keeps_the_list_in_the_profile() {
     run "$installed\\chengchuan-timer.com" --add --date 2031-01-01 --time 08:00 --keep
     [[ ! -e "$installed_unix/AlarmData.xml" ]]
-    compgen -G "$WINEPREFIX/drive_c/users/*/AppData/Local/chengchuan-timer/AlarmData.xml"
+    compgen -G "$profile_list"
 }
 check "an installed copy keeps the user's list in the user's profile" \
     installed_copy_keeps_the_list_in_the_profile
@@ -399,7 +407,7 @@ uninstalls_silently() {
     wait_until 30 test ! -e "$installed_unix" || { ls -la "$installed_unix"; return 1; }
     [[ ! -e "$shortcut" ]] || { echo "the Start-menu entry is left"; return 1; }
     ! run reg query "$uninstall_key" >/dev/null 2>&1 || { echo "the uninstall key is left"; return 1; }
-    compgen -G "$WINEPREFIX/drive_c/users/*/AppData/Local/chengchuan-timer/AlarmData.xml"
+    compgen -G "$profile_list"
 }
 check "the uninstaller removes the program and its entry, not the user's list" uninstalls_silently
 
