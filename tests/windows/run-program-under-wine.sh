@@ -151,10 +151,9 @@ balloon_shown() {
     [[ -n "$(tray_windows | awk '$3 >= 40')" ]]
 }
 tray_windows() {
-    local id size
+    local id
     for id in $(xdotool search --onlyvisible --classname explorer.exe 2>/dev/null); do
-        size="$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')"
-        echo "$id $size"
+        echo "$id $(window_size "$id")"
     done
 }
 # wait_until SECONDS COMMAND...: true as soon as the command succeeds.
@@ -166,14 +165,21 @@ wait_until() {
         sleep 0.25
     done
 }
-# Answers OK in the OK/Cancel box named TITLE (Cancel has the focus), after the box's first
-# second, in which it takes no keys. The box is looked up then: its window may be new.
+# window_size WINDOW: "WIDTH HEIGHT" of the window.
+window_size() {
+    xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'
+}
+# Answers OK in the OK/Cancel box named TITLE by clicking 确定: the buttons sit right-aligned
+# at the box's foot, 确定 left of 取消. A click cannot be lost to a window that has not got the
+# focus yet, nor toggle between the buttons as Tab would when pressed twice. The box is
+# looked up after its first second (it takes no keys then): its window may be new.
 press_ok() {
     sleep 1.5
-    local box
+    local box width height
     box="$(windows_named "$1" | grep -vx "$main_window" | head -n1 || true)"
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key --window "$box" shift+Tab space
+    [[ -n "$box" ]] || { echo "no box named $1 to answer"; return 1; }
+    read -r width height < <(window_size "$box")
+    click "$box" $((width - 75)) $((height - 21))
 }
 # Clicks at a point of a window's client area.
 click() {
@@ -309,13 +315,14 @@ reminder_box_then_action() {
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
     [[ ! -f "$portable/fired.txt" ]] || { echo "the action ran before OK"; return 1; }
-    # A key can reach Wine before the box has the focus: press again while the box is open.
-    local attempt
-    for attempt in 1 2 3; do
-        press_ok "$title"
-        wait_until 4 test -f "$portable/fired.txt" && return 0
-    done
-    echo "the action did not run after OK"
+    press_ok "$title"
+    wait_until 6 test -f "$portable/fired.txt" && return 0
+    if [[ -z "$(windows_named "$title" | grep -vx "$main_window")" ]]; then
+        echo "the box closed but the action did not run"
+    else
+        echo "the box is still open after OK"
+    fi
+    tail -n 20 "$work/program.log"
     return 1
 }
 check "a reminder box appears top-most and its OK lets the action run" reminder_box_then_action
