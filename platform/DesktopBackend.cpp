@@ -92,4 +92,8 @@ QDateTime DesktopBackend::CurrentDateTime() {
     return QDateTime::currentDateTime();
 }
 
+std::unique_ptr<SoundPlayer> DesktopBackend::NewSoundPlayer() {
+    return NewSystemSoundPlayer();
+}
+
 }  // namespace platform

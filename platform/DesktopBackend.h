@@ -23,6 +23,7 @@ public:
     void WriteRunEntry(const QString& name, const QString& command) override;
     void DeleteRunEntry(const QString& name) override;
     QDateTime CurrentDateTime() override;
+    std::unique_ptr<SoundPlayer> NewSoundPlayer() override;
 
 private:
     bool RunBox(BoxKind kind, const QString& text, const QString& details,

@@ -18,6 +18,10 @@ bool SystemBackend::ShowReminder(const QString& text, const QString& details,
                    caption, owner);
 }
 
+std::unique_ptr<SoundPlayer> SystemBackend::NewSoundPlayer() {
+    return nullptr;
+}
+
 SystemBackend& Backend() {
     static DesktopBackend desktop;
     const auto& installed = Installed();

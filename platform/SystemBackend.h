@@ -2,7 +2,7 @@
 
 // Everything the program asks of the system that a test must be able to stand in for:
 // message boxes, power-off/restart/log-off, opening a target through the shell, the
-// start-at-login store and the clock. The program installs nothing and gets the real
+// start-at-login store, the clock and sound. The program installs nothing and gets the real
 // desktop backend; tests install a recording fake (see tests/support).
 
 #include <QDateTime>
@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/PowerAction.h"
+#include "platform/SoundPlayer.h"
 
 class QWidget;
 
@@ -52,6 +53,9 @@ public:
 
     // Local date and time.
     virtual QDateTime CurrentDateTime() = 0;
+
+    // A player for alarm sounds; null where the backend plays none (silence).
+    virtual std::unique_ptr<SoundPlayer> NewSoundPlayer();
 };
 
 // The backend in use: the one installed last, else the real desktop backend.

@@ -1,6 +1,91 @@
 #include "FakeBackend.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace testsupport {
+
+class FakeBackend::FakeSoundPlayer final : public platform::SoundPlayer {
+public:
+    explicit FakeSoundPlayer(FakeBackend& backend) : FBackend(&backend) {
+        FBackend->FPlayers.push_back(this);
+    }
+    ~FakeSoundPlayer() override {
+        Stop();
+        if (FBackend) {
+            std::erase(FBackend->FPlayers, this);
+        }
+    }
+
+    void Play(const QString& file, bool loop) override {
+        Stop();
+        if (!FBackend) {
+            return;
+        }
+        FBackend->Sounds.push_back({file, loop, true});
+        FIndex = FBackend->Sounds.size() - 1;
+        if (!FBackend->SoundFailure.isEmpty()) {
+            Fail(FBackend->SoundFailure);
+        }
+    }
+    void Stop() override {
+        if (FIndex && FBackend) {
+            FBackend->Sounds[*FIndex].Sounding = false;
+        }
+        FIndex.reset();
+    }
+    bool Sounding() const { return FIndex.has_value(); }
+    bool Looping() const { return FIndex && FBackend->Sounds[*FIndex].Loop; }
+    void Fail(const QString& reason) {
+        Stop();
+        if (OnFailed) {
+            OnFailed(reason);
+        }
+    }
+    void End() {
+        Stop();
+        if (OnEnded) {
+            OnEnded();
+        }
+    }
+    // The backend goes before the player: a test's player may outlive its fake system.
+    void Detach() {
+        FBackend = nullptr;
+        FIndex.reset();
+    }
+
+private:
+    FakeBackend* FBackend;
+    std::optional<std::size_t> FIndex;  // in Sounds, while sounding
+};
+
+FakeBackend::~FakeBackend() {
+    for (FakeSoundPlayer* player : FPlayers) {
+        player->Detach();
+    }
+}
+
+std::unique_ptr<platform::SoundPlayer> FakeBackend::NewSoundPlayer() {
+    return std::make_unique<FakeSoundPlayer>(*this);
+}
+
+void FakeBackend::FailSounding(const QString& reason) {
+    const std::vector<FakeSoundPlayer*> players = FPlayers;
+    for (FakeSoundPlayer* player : players) {
+        if (player->Sounding()) {
+            player->Fail(reason);
+        }
+    }
+}
+
+void FakeBackend::EndSounding() {
+    const std::vector<FakeSoundPlayer*> players = FPlayers;
+    for (FakeSoundPlayer* player : players) {
+        if (player->Sounding() && !player->Looping()) {
+            player->End();
+        }
+    }
+}
 
 bool FakeBackend::ShowBox(platform::BoxKind kind, const QString& text, const QString& caption,
                           QWidget* owner) {

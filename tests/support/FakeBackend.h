@@ -2,7 +2,8 @@
 
 // A recording stand-in for the system: boxes answered from a script, power and open
 // requests recorded instead of carried out and answered with a result the test sets, an in-memory
-// start-at-login store and a clock that only moves when the test moves it.
+// start-at-login store, a clock that only moves when the test moves it, and sound players
+// that record what they were asked to play and fail when the test says so.
 
 #include <QDateTime>
 #include <deque>
@@ -18,6 +19,11 @@ namespace testsupport {
 
 class FakeBackend final : public platform::SystemBackend {
 public:
+    FakeBackend() = default;
+    ~FakeBackend() override;
+    FakeBackend(const FakeBackend&) = delete;
+    FakeBackend& operator=(const FakeBackend&) = delete;
+
     struct Box {
         platform::BoxKind Kind;
         QString Text;
@@ -39,6 +45,13 @@ public:
         QString Parameters;
         QString Directory;
     };
+    // One Play of a sound player; Sounding until the player is stopped, destroyed, ends the
+    // sound or fails.
+    struct Sound {
+        QString File;
+        bool Loop = false;
+        bool Sounding = true;
+    };
 
     bool ShowBox(platform::BoxKind kind, const QString& text, const QString& caption,
                  QWidget* owner) override;
@@ -51,6 +64,7 @@ public:
     void WriteRunEntry(const QString& name, const QString& command) override;
     void DeleteRunEntry(const QString& name) override;
     QDateTime CurrentDateTime() override { return Now; }
+    std::unique_ptr<platform::SoundPlayer> NewSoundPlayer() override;
 
     // Answers for the next boxes, in order; once they run out, DefaultAnswer.
     std::deque<bool> Answers;
@@ -67,8 +81,18 @@ public:
     std::map<QString, QString> RunEntries;
     QDateTime Now = QDateTime(QDate(2026, 12, 12), QTime(12, 30, 0));
 
+    std::vector<Sound> Sounds;
+    // Plays fail at once with this reason while it is set.
+    QString SoundFailure;
+    // The sounds still playing fail now with `reason`, as when the system finds out late.
+    void FailSounding(const QString& reason);
+    // The sounds played once and still playing come to their end.
+    void EndSounding();
+
 private:
+    class FakeSoundPlayer;
     bool Answer(Box box);
+    std::vector<FakeSoundPlayer*> FPlayers;
 };
 
 // Installs a FakeBackend for the lifetime of the object and puts back what was there.
