@@ -1,0 +1,92 @@
+// Windows: alarm sounds through the Media Control Interface (platform/win32/Sound.h). MCI
+// tells the end of a sound only to a window; a timer that asks whether it still plays does
+// for looping and for the end of a sound played once.
+
+#include "platform/SoundPlayer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "platform/win32/Sound.h"
+
+namespace platform {
+namespace {
+
+constexpr int PollMSecs = 200;
+
+class MciSoundPlayer final : public SoundPlayer {
+public:
+    MciSoundPlayer() {
+        FPoll.setInterval(PollMSecs);
+        QObject::connect(&FPoll, &QTimer::timeout, &FPoll, [this] { Poll(); });
+    }
+    ~MciSoundPlayer() override { Stop(); }
+
+    void Play(const QString& file, bool loop) override {
+        Stop();
+        FLoop = loop;
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            Fail(QStringLiteral("文件不存在"));
+            return;
+        }
+        if (!info.isFile() || !info.isReadable()) {
+            Fail(QStringLiteral("文件无法读取"));
+            return;
+        }
+        if (!win32::HasSoundOutput()) {
+            Fail(QStringLiteral("没有可用的声音输出设备"));
+            return;
+        }
+        const win32::Outcome played =
+            FSound.Play(QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString());
+        if (!played.Succeeded) {
+            Fail(QString::fromStdWString(played.Reason));
+            return;
+        }
+        FPoll.start();
+    }
+
+    void Stop() override {
+        FPoll.stop();
+        FSound.Close();
+    }
+
+private:
+    void Poll() {
+        if (!FSound.Ended()) {
+            return;
+        }
+        if (FLoop) {
+            const win32::Outcome replayed = FSound.Replay();
+            if (!replayed.Succeeded) {
+                Stop();
+                Fail(QString::fromStdWString(replayed.Reason));
+            }
+            return;
+        }
+        Stop();
+        if (OnEnded) {
+            OnEnded();
+        }
+    }
+
+    void Fail(const QString& reason) {
+        if (OnFailed) {
+            OnFailed(reason);
+        }
+    }
+
+    win32::MciSound FSound;
+    QTimer FPoll;
+    bool FLoop = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundPlayer> NewSystemSoundPlayer() {
+    return std::make_unique<MciSoundPlayer>();
+}
+
+}  // namespace platform
