@@ -64,7 +64,13 @@ std::optional<QDateTime> AlarmMoment(const TAlarmData& Data, TLocalMoments& Mome
     return DueMoment(moment, Moments);
 }
 
-TAlarm::TAlarm() : DataFile(std::make_unique<TAlarmDataFile>()) {}
+TAlarm::TAlarm()
+    : DataFile(std::make_unique<TAlarmDataFile>()), FSound([this](const QString& Message) {
+          Report(Message);
+          if (!Busy) {
+              FlushReports();  // found out after the pass
+          }
+      }) {}
 
 TAlarm::~TAlarm() = default;
 
@@ -223,7 +229,12 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     firing.FileName = DataFile->FileName;
     firing.Alarm = *Data;
     firing.Position = index + 1;
-    firing.Confirmed = !Data->EnabledHint || AskReminder(*Data);
+    if (Data->EnabledHint) {
+        const std::unique_ptr<platform::SoundPlayer> sound = FSound.Loop(*Data, firing.Position);
+        firing.Confirmed = AskReminder(*Data);
+    } else {
+        FSound.Once(*Data, firing.Position);
+    }
     firing.Removed = Data->AutoRemove;
     // The list in use shows the firing at once; the file follows with the save.
     Data->Enabled = false;

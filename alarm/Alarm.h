@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alarm/AlarmDataFile.h"
+#include "alarm/AlarmSound.h"
 #include "alarm/Firing.h"
 #include "alarm/LocalMoment.h"
 #include "lum/LumDateTime.h"
@@ -54,8 +55,9 @@ public:
     void Check();
     // Sets AlarmTime from the alarm's texts; raises EConvertError when they do not read.
     void GetAlarmTime(TAlarmData* Data);
-    // Fires a due alarm: reminder, then switched off or removed in the list in use; the
-    // action unless cancelled and the save go to OnFired, or are done here when it is unset.
+    // Fires a due alarm: reminder (its sound looped while the box is open, or played once
+    // without a box), then switched off or removed in the list in use; the action unless
+    // cancelled and the save go to OnFired, or are done here when it is unset.
     void DoAlarm(TAlarmData* Data);
     // The first second after `After` in which an enabled alarm of the list is due.
     std::optional<QDateTime> NextDueAfter(const QDateTime& After) const;
@@ -78,8 +80,10 @@ public:
     int FiredCount = 0;
 
     // Told, after the pass that met it, about an alarm whose date or time does not read
-    // (once per alarm), about a save that failed (once until a save succeeds again) and about
-    // an action the system refused. Unset, the problems go to the debug output.
+    // (once per alarm), about a save that failed (once until a save succeeds again), about
+    // an action the system refused and about a sound that could not be played (when the
+    // system finds that out after the pass, at once). Unset, the problems go to the debug
+    // output.
     std::function<void(const UnicodeString& Message)> OnError;
     // Told, after a pass that follows a gap in checking (a reminder box held open, the
     // computer asleep, the clock set forward), of the enabled alarms whose second fell in the
@@ -113,4 +117,6 @@ private:
     bool FResuming = false;
     QStringList FPendingReports;
     std::vector<TMissedAlarm> FPendingMissed;
+    // Last: its players report into the lists above until they go.
+    TAlarmSound FSound;
 };
