@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/FormBuilder.h"
+#include "lum/Lumbase.h"
 #include "platform/DateTimeText.h"
 #include "platform/FileChoice.h"
 #include "platform/SystemBackend.h"
@@ -95,7 +96,7 @@ QTime TimeFromEditText(const QString& text) {
 
 TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    TFormBuilder form(this, QStringLiteral("EditAlarmForm"), QSize(377, 233));
+    TFormBuilder form(this, QStringLiteral("EditAlarmForm"), QSize(377, 268));
     setWindowTitle(QStringLiteral("EditAlarmForm"));
 
     crbEnabledAlarm = form.CheckBox("crbEnabledAlarm", QStringLiteral("开启定时"), {16, 8, 89, 25});
@@ -131,17 +132,27 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     lbl5 = form.Label("lbl5", QStringLiteral("文本"), {16, 157});
     edtHintText = form.LineBox<QLineEdit>("edtHintText", {57, 154, 306, 18});
     edtHintText->setText(QStringLiteral("时间到!"));
-    btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 191, 59, 25});
-    btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 191, 59, 25});
+    lbl6 = form.Label("lbl6", QStringLiteral("声音"), {16, 192});
+    edtMusic = form.LineBox<QLineEdit>("edtMusic", {57, 189, 176, 18});
+    btnOpenMusic = form.Button("btnOpenMusic", QStringLiteral("浏览"), {240, 186, 59, 25});
+    btnTryMusic = form.Button("btnTryMusic", QStringLiteral("试听"), {304, 186, 59, 25});
+    btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 226, 59, 25});
+    btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 226, 59, 25});
     // A CJK font's line is taller than the room the design leaves for these labels.
     TFormBuilder::KeepAbove(lbl4, edtPath);
     TFormBuilder::CentreOnLine(lbl5, edtHintText);
+    TFormBuilder::CentreOnLine(lbl6, edtMusic);
     TFormBuilder::UseDialogKeys(this, btnOK);
 
     dlgOpen1 = new QFileDialog(this);
     dlgOpen1->setObjectName(QStringLiteral("dlgOpen1"));
     dlgOpen1->setFileMode(QFileDialog::ExistingFile);
     dlgOpen1->setNameFilters(FileDialogFilters(platform::OpenFileFilter()));
+    dlgOpenMusic = new QFileDialog(this);
+    dlgOpenMusic->setObjectName(QStringLiteral("dlgOpenMusic"));
+    dlgOpenMusic->setFileMode(QFileDialog::ExistingFile);
+    dlgOpenMusic->setNameFilters(
+        FileDialogFilters(QStringLiteral("声音文件|*.wav;*.ogg;*.mp3;*.flac|所有文件|*.*")));
 
     ShowTimeTimer = new QTimer(this);
     ShowTimeTimer->setObjectName(QStringLiteral("ShowTimeTimer"));
@@ -150,6 +161,8 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     connect(btnOK, &QPushButton::clicked, this, &TEditAlarmForm::btnOKClick);
     connect(btnChange, &QPushButton::clicked, this, &TEditAlarmForm::btnChangeClick);
     connect(btnOpenDialog, &QPushButton::clicked, this, &TEditAlarmForm::btnOpenDialogClick);
+    connect(btnOpenMusic, &QPushButton::clicked, this, &TEditAlarmForm::btnOpenMusicClick);
+    connect(btnTryMusic, &QPushButton::clicked, this, &TEditAlarmForm::btnTryMusicClick);
     connect(ShowTimeTimer, &QTimer::timeout, this, &TEditAlarmForm::ShowTimeTimerTimer);
     ShowTimeTimer->start();
 }
@@ -172,7 +185,9 @@ bool TEditAlarmForm::EditAlarm(TAlarmData* record) {
 
 bool TEditAlarmForm::RunModal(TAlarmData* record) {
     // OK accepts; Cancel, Escape and the title bar's close button reject.
-    if (exec() != QDialog::Accepted) {
+    const int answer = exec();
+    StopTrying();
+    if (answer != QDialog::Accepted) {
         return false;
     }
     SaveAlarm(record);
@@ -194,6 +209,7 @@ void TEditAlarmForm::LoadAlarm(TAlarmData* record) {
     edtPath->setText(record->Path);
     crbEnabledHint->setChecked(record->EnabledHint);
     edtHintText->setText(record->HintText);
+    edtMusic->setText(record->Music);
 }
 
 void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
@@ -209,7 +225,7 @@ void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
     record->Path = edtPath->text();
     record->EnabledHint = crbEnabledHint->isChecked();
     record->HintText = edtHintText->text();
-    record->Music.clear();
+    record->Music = edtMusic->text();
     record->Image.clear();
 }
 
@@ -226,6 +242,53 @@ void TEditAlarmForm::btnOpenDialogClick() {
     if (dlgOpen1->exec() == QDialog::Accepted && !dlgOpen1->selectedFiles().isEmpty()) {
         edtPath->setText(QDir::toNativeSeparators(dlgOpen1->selectedFiles().constFirst()));
     }
+}
+
+void TEditAlarmForm::btnOpenMusicClick() {
+    dlgOpenMusic->setDirectory(OpenFileFolder(edtMusic->text()));
+    if (dlgOpenMusic->exec() == QDialog::Accepted && !dlgOpenMusic->selectedFiles().isEmpty()) {
+        edtMusic->setText(QDir::toNativeSeparators(dlgOpenMusic->selectedFiles().constFirst()));
+    }
+}
+
+void TEditAlarmForm::btnTryMusicClick() {
+    if (FTrying) {
+        StopTrying();
+        return;
+    }
+    const QString file = edtMusic->text().trimmed();
+    if (file.isEmpty()) {
+        return;
+    }
+    if (!FTrySound) {
+        FTrySound = platform::Backend().NewSoundPlayer();
+        if (!FTrySound) {
+            return;  // a system without sound
+        }
+        FTrySound->OnEnded = [this] { ShowTrying(false); };
+    }
+    FTrySound->OnFailed = [this, file](const QString& reason) {
+        ShowTrying(false);
+        // Not from inside the player, which may be telling this from its own signal.
+        QTimer::singleShot(0, this, [this, file, reason] {
+            lum::ErrorBox(QStringLiteral("无法播放“%1”：%2").arg(file, reason), windowTitle(),
+                          this);
+        });
+    };
+    ShowTrying(true);  // before Play, which may fail at once
+    FTrySound->Play(file, false);
+}
+
+void TEditAlarmForm::ShowTrying(bool trying) {
+    FTrying = trying;
+    btnTryMusic->setText(trying ? QStringLiteral("停止") : QStringLiteral("试听"));
+}
+
+void TEditAlarmForm::StopTrying() {
+    if (FTrySound) {
+        FTrySound->Stop();
+    }
+    ShowTrying(false);
 }
 
 void TEditAlarmForm::ShowTimeTimerTimer() {

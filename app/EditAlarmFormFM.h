@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QTime>
+#include <memory>
 
 #include "alarm/AlarmDataFile.h"
 
@@ -17,6 +18,9 @@ class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 class QTimer;
+namespace platform {
+class SoundPlayer;
+}
 
 // A filter of the form "description|pattern|description|pattern" as a file dialog's name
 // filters; "*.*" stands for every file, with or without a dot in its name.
@@ -52,6 +56,11 @@ private:
     void btnOKClick();
     void btnChangeClick();
     void btnOpenDialogClick();
+    void btnOpenMusicClick();
+    // 试听 plays the sound once; pressed again (停止) it stops.
+    void btnTryMusicClick();
+    void ShowTrying(bool trying);
+    void StopTrying();
     void ShowTimeTimerTimer();
     // Shows the dialog; on OK fills the record and returns true.
     bool RunModal(TAlarmData* record);
@@ -68,8 +77,15 @@ private:
     QCheckBox* crbAutoRemove;
     QLabel* lbl5;
     QLineEdit* edtHintText;
+    QLabel* lbl6;
+    QLineEdit* edtMusic;
+    QPushButton* btnOpenMusic;
+    QPushButton* btnTryMusic;
     QPushButton* btnOK;
     QPushButton* btnChange;
     QFileDialog* dlgOpen1;
+    QFileDialog* dlgOpenMusic;
     QTimer* ShowTimeTimer;
+    std::unique_ptr<platform::SoundPlayer> FTrySound;
+    bool FTrying = false;
 };

@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
-    EXPECT_EQ(Dialog.size(), QSize(377, 233));
+    EXPECT_EQ(Dialog.size(), QSize(377, 268));
     EXPECT_EQ(Control<QCheckBox>("crbEnabledAlarm")->geometry(), QRect(16, 8, 89, 25));
     // One-line boxes: at their designed places, grown about their middle where the font
     // needs more height than designed.
@@ -67,7 +67,8 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
                                                    {"edtTime", {135, 39, 83, 18}},
                                                    {"cbbActive", {240, 38, 123, 20}},
                                                    {"edtPath", {16, 89, 273, 18}},
-                                                   {"edtHintText", {57, 154, 306, 18}}};
+                                                   {"edtHintText", {57, 154, 306, 18}},
+                                                   {"edtMusic", {57, 189, 176, 18}}};
     for (const auto& [name, designed] : boxes) {
         SCOPED_TRACE(name);
         const QWidget* box = Control<QWidget>(name);
@@ -83,8 +84,15 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
     EXPECT_EQ(Control<QPushButton>("btnOpenDialog")->text(), "浏览");
     EXPECT_EQ(Control<QLabel>("lbl4")->text(), "文件路径或网址（网址用http://开头）");
     EXPECT_EQ(Control<QLabel>("lbl5")->text(), "文本");
-    EXPECT_EQ(Control<QPushButton>("btnOK")->geometry(), QRect(94, 191, 59, 25));
-    EXPECT_EQ(Control<QPushButton>("btnChange")->geometry(), QRect(212, 191, 59, 25));
+    EXPECT_EQ(Control<QLabel>("lbl6")->geometry().center().y(),
+              Control<QWidget>("edtMusic")->geometry().center().y());
+    EXPECT_EQ(Control<QLabel>("lbl6")->text(), "声音");
+    EXPECT_EQ(Control<QPushButton>("btnOpenMusic")->geometry(), QRect(240, 186, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnOpenMusic")->text(), "浏览");
+    EXPECT_EQ(Control<QPushButton>("btnTryMusic")->geometry(), QRect(304, 186, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnTryMusic")->text(), "试听");
+    EXPECT_EQ(Control<QPushButton>("btnOK")->geometry(), QRect(94, 226, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnChange")->geometry(), QRect(212, 226, 59, 25));
     const QStringList actions = {"无动作",   "关闭计算机",     "重启计算机",
                                  "注销用户", "打开网站或网址", "打开程序或文件"};
     QStringList items;
@@ -110,6 +118,7 @@ TEST_F(EditAlarmForm, AddStartsFromTheDefaultsAndWritesTheFixedValues) {
             EXPECT_EQ(Control<QComboBox>("cbbActive")->currentText(), "无动作");
             EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "");
             EXPECT_EQ(Control<QLineEdit>("edtHintText")->text(), "时间到!");
+            EXPECT_EQ(Control<QLineEdit>("edtMusic")->text(), "");
             EXPECT_EQ(Control<QLabel>("lblShowTime")->text(), "2026-12-12 12:34:56");
         },
         true);
@@ -141,6 +150,7 @@ TEST_F(EditAlarmForm, EditShowsTheRecordAndOkResetsTheFieldsWithoutControls) {
             EXPECT_EQ(Control<QComboBox>("cbbActive")->currentIndex(), actOpenFile);
             EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "/usr/bin/true");
             EXPECT_EQ(Control<QLineEdit>("edtHintText")->text(), "喝水");
+            EXPECT_EQ(Control<QLineEdit>("edtMusic")->text(), "ring.wav");
         },
         true);
     TAlarmData record = Unusual();
@@ -148,13 +158,13 @@ TEST_F(EditAlarmForm, EditShowsTheRecordAndOkResetsTheFieldsWithoutControls) {
     TAlarmData expected = Unusual();
     expected.Type = 0;
     expected.Interval = "0:0";
-    expected.Music.clear();
     expected.Image.clear();
     EXPECT_EQ(record.Date, "2027/3/9");
     EXPECT_EQ(record.Time, "07:08:09");
     EXPECT_EQ(record.Type, 0);
     EXPECT_EQ(record.Interval, "0:0");
-    EXPECT_TRUE(record.Music.isEmpty() && record.Image.isEmpty());
+    EXPECT_EQ(record.Music, "ring.wav");
+    EXPECT_TRUE(record.Image.isEmpty());
     EXPECT_EQ(record.Path, expected.Path);
     EXPECT_EQ(record.HintText, expected.HintText);
     EXPECT_EQ(record.Enabled, expected.Enabled);
@@ -181,7 +191,8 @@ TEST_F(EditAlarmForm, CancelLeavesTheRecordAsItWas) {
 TEST_F(EditAlarmForm, EnterAcceptsAndEscapeCancelsFromEveryControl) {
     const char* const fields[] = {"crbEnabledAlarm", "edtDate",        "edtTime",
                                   "cbbActive",       "edtPath",        "crbEnabledHint",
-                                  "crbAutoRemove",   "edtHintText",    "btnOK"};
+                                  "crbAutoRemove",   "edtHintText",    "edtMusic",
+                                  "btnOK"};
     struct Case {
         const char* Focus;
         Qt::Key Key;
@@ -332,6 +343,65 @@ TEST_F(EditAlarmForm, BrowseWritesTheChosenFileAndKeepsTheTextOnCancel) {
     TAlarmData record;
     ASSERT_TRUE(Dialog.AddAlarm(&record));
     EXPECT_EQ(record.Path, program);
+}
+
+TEST_F(EditAlarmForm, BrowseForASoundOffersSoundFilesAndWritesTheChoice) {
+    QTemporaryDir folder;
+    const QString sound = folder.filePath("铃声.ogg");
+    testsupport::WriteFile(sound, "x");
+    WhileOpen(
+        [this, &sound] {
+            WhenModalShows<QFileDialog>([&sound](QFileDialog* files) {
+                EXPECT_EQ(files->nameFilters(),
+                          QStringList({"声音文件 (*.wav *.ogg *.mp3 *.flac)", "所有文件 (*)"}));
+                Child<QLineEdit>(files, "fileNameEdit")->setText(sound);
+                QMetaObject::invokeMethod(files, "accept");
+            });
+            Click(Control<QPushButton>("btnOpenMusic"));
+            EXPECT_EQ(Control<QLineEdit>("edtMusic")->text(), QDir::toNativeSeparators(sound));
+        },
+        true);
+    TAlarmData record;
+    ASSERT_TRUE(Dialog.AddAlarm(&record));
+    EXPECT_EQ(record.Music, QDir::toNativeSeparators(sound));
+}
+
+// 试听 plays the sound once and turns into 停止; pressed again, at the sound's end, on a
+// failure and when the dialog closes, the button is 试听 again and nothing sounds.
+TEST_F(EditAlarmForm, TryPlaysOnceAndStopsWhenAskedAtTheEndAndOnClosing) {
+    WhileOpen(
+        [this] {
+            QPushButton* tryButton = Control<QPushButton>("btnTryMusic");
+            Click(tryButton);  // no sound named: nothing to play
+            EXPECT_TRUE(Fake->Sounds.empty());
+            Control<QLineEdit>("edtMusic")->setText("/sounds/ring.wav");
+            Click(tryButton);
+            ASSERT_EQ(Fake->Sounds.size(), 1u);
+            EXPECT_EQ(Fake->Sounds[0].File, "/sounds/ring.wav");
+            EXPECT_FALSE(Fake->Sounds[0].Loop);
+            EXPECT_EQ(tryButton->text(), "停止");
+            Click(tryButton);
+            EXPECT_FALSE(Fake->Sounds[0].Sounding);
+            EXPECT_EQ(tryButton->text(), "试听");
+
+            Click(tryButton);
+            Fake->EndSounding();
+            EXPECT_EQ(tryButton->text(), "试听");
+
+            Fake->SoundFailure = "不支持这种声音格式";
+            Click(tryButton);
+            EXPECT_EQ(tryButton->text(), "试听");
+            ASSERT_TRUE(QTest::qWaitFor([this] { return Fake->Boxes.size() == 1; }, 2000));
+            EXPECT_EQ(Fake->Boxes[0].Kind, platform::BoxKind::Error);
+            EXPECT_EQ(Fake->Boxes[0].Text, "无法播放“/sounds/ring.wav”：不支持这种声音格式");
+            Fake->SoundFailure.clear();
+            Click(tryButton);
+            EXPECT_TRUE(Fake->Sounds.back().Sounding);
+        },
+        false);
+    TAlarmData record;
+    EXPECT_FALSE(Dialog.AddAlarm(&record));
+    EXPECT_FALSE(Fake->Sounds.back().Sounding);
 }
 
 TEST(OpenFileFolder, IsThePathsFolderWhenItExistsElseHome) {
