@@ -28,13 +28,14 @@ QString OneLine(QString text) {
     return text;
 }
 
-// The row number, the list view's columns 开启 to 提示, then the path and the reminder text.
+// The row number, the list view's columns 开启 to 提示, then the path, the reminder text and
+// the sound file.
 QString ListLine(const TAlarmData& alarm, int row) {
     QStringList fields;
     for (int column = colNumber; column <= colHint; ++column) {
         fields << AlarmCellText(alarm, row, column);
     }
-    fields << OneLine(alarm.Path) << OneLine(alarm.HintText);
+    fields << OneLine(alarm.Path) << OneLine(alarm.HintText) << OneLine(alarm.Music);
     return fields.join(u'\t');
 }
 
@@ -159,7 +160,7 @@ QString CommandLineHelp() {
                "\n"
                "命令：\n"
                "  --list               列出定时，每行一条，以制表符分隔：序号、开启、日期、\n"
-               "                       时间、自动删除、动作、提示、地址、提示文本\n"
+               "                       时间、自动删除、动作、提示、地址、提示文本、声音\n"
                "  --add 时刻 [选项]    添加定时，打印它的序号\n"
                "  --remove N           删除第 N 条定时\n"
                "  --enable N           开启第 N 条定时\n"
@@ -176,6 +177,8 @@ QString CommandLineHelp() {
                "                       logoff（注销）、url（打开网址）、file（打开程序或文件）\n"
                "  --path 文本          网址或文件路径\n"
                "  --hint 文本          开启提示并使用这段文本；不给则不提示\n"
+               "  --sound 文件         到时播放的声音（WAV、OGG、MP3 或 FLAC）：有提示时循环播放到\n"
+               "                       提示框关闭，没有提示时播放一遍\n"
                "  --keep               执行后不自动删除\n"
                "  --disabled           添加为关闭状态\n"
                "\n"

@@ -1,5 +1,7 @@
 #include "app/CommandLineAlarm.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "platform/DateTimeText.h"
@@ -12,6 +14,18 @@ constexpr qint64 LongestDurationSeconds = qint64(100) * 366 * 24 * 3600;
 QString DateFormatHint() {
     return QStringLiteral("请用 YYYY-MM-DD 或本机的短日期格式（%1）")
         .arg(platform::ShortDateFormat());
+}
+
+// The sound file as the running program finds it whatever its working folder: a full path.
+QString SoundFromOption(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QFileInfo file(text);
+    if (!file.isFile()) {
+        throw ECommandLineError(QStringLiteral("声音文件“%1”不存在").arg(text));
+    }
+    return QDir::toNativeSeparators(file.absoluteFilePath());
 }
 
 }  // namespace
@@ -93,6 +107,8 @@ TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTi
         moment = QDateTime(date, TimeFromOption(*options.Time));
     }
 
+    const QString sound = SoundFromOption(options.Sound.value_or(QString()));
+
     TCommandLineAlarm result;
     result.Moment = moment;
     TAlarmData& alarm = result.Alarm;
@@ -107,7 +123,7 @@ TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTi
     alarm.Path = options.Path;
     alarm.EnabledHint = options.Hint.has_value();
     alarm.HintText = options.Hint.value_or(QString());
-    alarm.Music.clear();
+    alarm.Music = sound;
     alarm.Image.clear();
     return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The alarm that "--add" asks for, written exactly as the alarm editor writes one: the date
-// in the user's short date format, the time as "hh:mm:ss", Type 0, Interval "0:0" and empty
-// Music and Image.
+// in the user's short date format, the time as "hh:mm:ss", Type 0, Interval "0:0", the sound
+// file's full path as Music and an empty Image.
 
 #include <QDate>
 #include <QDateTime>
@@ -27,5 +27,6 @@ struct TCommandLineAlarm {
 
 // The alarm for the options: --in counts from `now` (to the second); otherwise --time on
 // --date, or on today's date when --date is missing, as the editor starts with today's date.
-// Raises ECommandLineError when the options do not name one moment.
+// Raises ECommandLineError when the options do not name one moment, or name a sound file
+// that does not exist.
 TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTime& now);

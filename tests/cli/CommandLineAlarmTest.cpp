@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "AlarmFixtures.h"
 #include "app/CommandLineAlarm.h"
 #include "platform/DateTimeText.h"
 
@@ -112,6 +116,34 @@ TEST(CommandLineAlarm, FixedFieldsAndOptions) {
 
     options.Hint = "";  // a reminder with an empty text, as the editor allows
     EXPECT_TRUE(MakeCommandLineAlarm(options, Now).Alarm.EnabledHint);
+}
+
+// The running program reads the sound from wherever it was started: the path is made whole.
+TEST(CommandLineAlarm, TheSoundIsStoredByItsFullPathAndMustExist) {
+    QTemporaryDir folder;
+    const QString sound = folder.filePath("铃声.wav");
+    testsupport::WriteFile(sound, "RIFF");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    TAddOptions options = In("10s");
+    options.Sound = "铃声.wav";
+    const TAlarmData relative = MakeCommandLineAlarm(options, Now).Alarm;
+    options.Sound = "";
+    const TAlarmData none = MakeCommandLineAlarm(options, Now).Alarm;
+    options.Sound = "无此文件.wav";
+    EXPECT_THROW(
+        {
+            try {
+                MakeCommandLineAlarm(options, Now);
+            } catch (const ECommandLineError& error) {
+                EXPECT_EQ(error.Message, "声音文件“无此文件.wav”不存在");
+                throw;
+            }
+        },
+        ECommandLineError);
+    QDir::setCurrent(before);
+    EXPECT_EQ(relative.Music, QDir::toNativeSeparators(sound));
+    EXPECT_TRUE(none.Music.isEmpty());
 }
 
 TEST(CommandLineAlarm, MomentIsKeptForTheCaller) {

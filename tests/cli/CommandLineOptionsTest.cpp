@@ -52,7 +52,7 @@ TEST(ParseCommandLine, VerbsAndRows) {
 TEST(ParseCommandLine, AddTakesEveryOptionAndValuesMayBeginWithADash) {
     const TCommandLineRequest request =
         ParseCommandLine({"--add", "--in", "90s", "--action", "file", "--path=/tmp/a b.sh",
-                          "--hint", "-别忘了-", "--keep", "--disabled"});
+                          "--hint", "-别忘了-", "--sound", "铃 声.mp3", "--keep", "--disabled"});
     EXPECT_EQ(request.Verb, TCommandVerb::Add);
     EXPECT_EQ(request.Add.In, QString("90s"));
     EXPECT_FALSE(request.Add.Date);
@@ -60,6 +60,7 @@ TEST(ParseCommandLine, AddTakesEveryOptionAndValuesMayBeginWithADash) {
     EXPECT_EQ(request.Add.Action, actOpenFile);
     EXPECT_EQ(request.Add.Path, "/tmp/a b.sh");
     EXPECT_EQ(request.Add.Hint, QString("-别忘了-"));
+    EXPECT_EQ(request.Add.Sound, QString("铃 声.mp3"));
     EXPECT_TRUE(request.Add.Keep);
     EXPECT_TRUE(request.Add.Disabled);
 }
@@ -69,6 +70,7 @@ TEST(ParseCommandLine, AddDefaults) {
     EXPECT_EQ(request.Add.Action, actNone);
     EXPECT_TRUE(request.Add.Path.isEmpty());
     EXPECT_FALSE(request.Add.Hint);  // no reminder unless asked for
+    EXPECT_FALSE(request.Add.Sound);
     EXPECT_FALSE(request.Add.Keep);
     EXPECT_FALSE(request.Add.Disabled);
 }
@@ -101,6 +103,8 @@ TEST(ParseCommandLine, WrongCommandLinesNameTheWordAtFault) {
         {{"--add", "--action", "Poweroff"}, "未知动作“Poweroff”"},
         {{"--add", "--time", "1:00", "--time", "2:00"}, "选项 --time 重复出现"},
         {{"--add", "--hint"}, "选项 --hint 缺少值"},
+        {{"--list", "--sound", "a.wav"}, "--sound 只能与 --add 同用"},
+        {{"--add", "--sound", "a.wav", "--sound=b.wav"}, "选项 --sound 重复出现"},
         {{"--list=yes"}, "选项 --list 不带值"},
         {{"--show", "--list"}, "--show 只能单独使用"},
     };

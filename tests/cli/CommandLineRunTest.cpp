@@ -63,13 +63,13 @@ protected:
     QString FErr;
 };
 
-TEST_F(CommandLineRun, ListPrintsTheListViewColumnsThenPathAndText) {
+TEST_F(CommandLineRun, ListPrintsTheListViewColumnsThenPathTextAndSound) {
     WriteThreeAlarms();
     EXPECT_EQ(ListLines(),
               QStringList({
-                  "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t",
-                  "2\t是\t2027/1/3\t09:30:00\t否\t文件\t是\t/home/u/backup.sh\t备份 完成",
-                  "3\t是\t2027/1/4\t22:15:05\t是\t关机\t否\t\t",
+                  "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\t",
+                  "2\t是\t2027/1/3\t09:30:00\t否\t文件\t是\t/home/u/backup.sh\t备份 完成\t",
+                  "3\t是\t2027/1/4\t22:15:05\t是\t关机\t否\t\t\t",
               }));
 }
 

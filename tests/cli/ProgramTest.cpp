@@ -78,7 +78,7 @@ TEST_F(ProgramCommandLine, EachVerbAndItsErrors) {
     } cases[] = {
         {{"--version"}, 0, "澄川定时器 V2.1.0\n", ""},
         {{"--help"}, 0, "--add", ""},
-        {{"--list"}, 0, "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\n2\t是\t2027/1/3", ""},
+        {{"--list"}, 0, "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\t\n2\t是\t2027/1/3", ""},
         {{"--frobnicate"}, 2, "", "未知选项“--frobnicate”"},
         {{"--remove"}, 2, "", "选项 --remove 缺少值"},
         {{"--remove", "3"}, 1, "", "没有第 3 条定时"},
@@ -86,6 +86,7 @@ TEST_F(ProgramCommandLine, EachVerbAndItsErrors) {
         {{"--add", "--date", "2026-02-30", "--time", "8:00"}, 2, "", "日期“2026-02-30”无效"},
         {{"--add", "--in", "5m", "--action", "shutdown"}, 2, "", "未知动作“shutdown”"},
         {{"--add", "--in", "soon"}, 2, "", "时长“soon”无效"},
+        {{"--add", "--in", "5m", "--sound", "/无此/铃声.wav"}, 2, "", "声音文件“/无此/铃声.wav”不存在"},
         {{"--show", "--list"}, 2, "", "--show 只能单独使用"},
     };
     for (const auto& c : cases) {
@@ -102,8 +103,10 @@ TEST_F(ProgramCommandLine, EachVerbAndItsErrors) {
 }
 
 TEST_F(ProgramCommandLine, AddListDisableRemoveRoundTrip) {
+    const QString sound = Folder->filePath("铃声.ogg");
+    WriteFile(sound, "OggS");
     TRun run = Run({"--add", "--date", "2030-05-06", "--time", "07:08:09", "--hint", "起床",
-                    "--action", "file", "--path", "/usr/bin/true", "--keep"});
+                    "--action", "file", "--path", "/usr/bin/true", "--keep", "--sound", sound});
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "1\n");
     // Nothing runs for the test's alarm file.
@@ -113,12 +116,12 @@ TEST_F(ProgramCommandLine, AddListDisableRemoveRoundTrip) {
     EXPECT_EQ(run.Out, "2\n");
 
     EXPECT_EQ(Run({"--list"}).Out,
-              "1\t是\t2030/5/6\t07:08:09\t否\t文件\t是\t/usr/bin/true\t起床\n"
-              "2\t否\t2030/5/7\t07:00:00\t是\t无\t否\t\t\n");
+              "1\t是\t2030/5/6\t07:08:09\t否\t文件\t是\t/usr/bin/true\t起床\t" + sound + "\n"
+              "2\t否\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t\n");
     EXPECT_EQ(Run({"--disable", "1"}).Status, 0);
     EXPECT_EQ(Run({"--enable", "2"}).Status, 0);
     EXPECT_EQ(Run({"--remove", "1"}).Status, 0);
-    EXPECT_EQ(Run({"--list"}).Out, "1\t是\t2030/5/7\t07:00:00\t是\t无\t否\t\t\n");
+    EXPECT_EQ(Run({"--list"}).Out, "1\t是\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t\n");
 }
 
 }  // namespace
