@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The real program's alarm sound, heard through a PulseAudio server of the test's own whose
+# only sink is a null sink: nothing reaches a real device. An alarm with a reminder and a
+# 0.4 s tone comes due; while its box is up the tone must sound on, round after round, and
+# once the box is closed it must be gone. The program keeps running and the alarm is written
+# as fired. The sink's monitor is read with parec, in tenths of a second.
+#
+#     gui_alarm_sound.sh PATH_TO_chengchuan-timer
+
+set -euo pipefail
+program=${1:?usage: gui_alarm_sound.sh PATH_TO_chengchuan-timer}
+source "$(dirname "$0")/gui_common.sh"
+
+for tool in pulseaudio parec pactl xdotool xprop xwininfo python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (Debian packages pulseaudio," \
+        "pulseaudio-utils, xdotool, x11-utils)"; exit 1; }
+done
+
+pulse_pid=""
+recorder_pid=""
+stop_sound_helpers() {
+    local pid
+    for pid in $recorder_pid $pulse_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    cleanup
+}
+trap stop_sound_helpers EXIT
+
+# The server: no configuration of the machine's, a socket in the test's folder, one null sink.
+export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-socket
+unset PULSE_SINK
+pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --disable-shm --log-target=stderr \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse-socket" \
+    --load="module-null-sink sink_name=alarm_test" >"$work/pulse.log" 2>&1 &
+pulse_pid=$!
+for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+done
+pactl info >/dev/null 2>&1 || { echo "FAIL: PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
+pactl set-default-sink alarm_test
+
+# A 0.4 s tone of 440 Hz: far shorter than the box stays up, so only looping keeps it sounding.
+python3 - "$app/铃声 tone.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], "wb") as out:
+    out.setnchannels(1)
+    out.setsampwidth(2)
+    out.setframerate(44100)
+    out.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * 440 * i / 44100)))
+                             for i in range(int(44100 * 0.4))))
+PY
+
+# One line per tenth of a second: the wall-clock time and the level (RMS) heard on the sink.
+python3 -u - >"$work/levels.txt" <<'PY' &
+import math, struct, subprocess, time
+parec = subprocess.Popen(["parec", "--device=alarm_test.monitor", "--raw", "--format=s16le",
+                          "--rate=8000", "--channels=1", "--latency-msec=50"],
+                         stdout=subprocess.PIPE)
+while True:
+    data = parec.stdout.read(1600)
+    if len(data) < 1600:
+        break
+    samples = struct.unpack("<800h", data)
+    print("%.2f %d" % (time.time(), math.sqrt(sum(s * s for s in samples) / 800)))
+PY
+recorder_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/levels.txt" ] && break
+    sleep 0.1
+done
+[ -s "$work/levels.txt" ] || { echo "FAIL: nothing read from the sink's monitor"; exit 1; }
+
+read -r due_date due_time < <(date -d '+4 seconds' '+%Y/%-m/%-d %H:%M:%S')
+{
+    printf '<闹铃><开启>true</开启><日期>%s</日期><时间>%s</时间><自动删除>true</自动删除>' \
+        "$due_date" "$due_time"
+    printf '<动作>0</动作><类型>0</类型><时间间隔>0:0</时间间隔><地址></地址>'
+    printf '<开启提示>true</开启提示><文本>听到了吗</文本><音乐>%s</音乐><图像></图像></闹铃>\n' \
+        "$app/铃声 tone.wav"
+} | write_alarm_file
+start_program
+
+# The reminder box: a visible dialog window named as the product (the main window is not a
+# dialog).
+box=""
+for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "澄川定时器" ]] &&
+            xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG && box=$id
+    done
+    [ -n "$box" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+status=0
+if [ -z "$box" ]; then
+    echo "FAIL: no reminder box came up"
+    status=1
+else
+    box_up=$(date +%s.%N)
+    sleep 3  # six rounds of the tone
+    box_checked=$(date +%s.%N)
+    # The box takes no keys in its first second; Escape answers 取消.
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape
+    for _ in $(seq 50); do
+        xdotool getwindowname "$box" >/dev/null 2>&1 &&
+            xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break
+        sleep 0.1
+    done
+    box_closed=$(date +%s.%N)
+    sleep 2
+    # The tenths heard with the box up (after the first half second, for the start-up) and
+    # after it closed (after half a second, for what the sink still held).
+    python3 - "$work/levels.txt" "$box_up" "$box_checked" "$box_closed" <<'PY' || status=1
+import sys
+path, up, checked, closed = sys.argv[1], *map(float, sys.argv[2:])
+levels = [tuple(map(float, line.split())) for line in open(path) if line.strip()]
+loud = lambda rms: rms > 1000
+during = [rms for t, rms in levels if up + 0.5 <= t <= checked]
+late = [rms for t, rms in levels if checked - 1.0 <= t <= checked]
+after = [rms for t, rms in levels if closed + 0.5 <= t <= closed + 2.0]
+heard = sum(map(loud, during))
+print("box up: %d of %d tenths loud; its last second: %d of %d; after closing: %d of %d loud"
+      % (heard, len(during), sum(map(loud, late)), len(late), sum(map(loud, after)), len(after)))
+failed = False
+if not during or heard < 0.7 * len(during):
+    print("FAIL: the tone did not sound on while the box was up"); failed = True
+if not late or sum(map(loud, late)) < 0.5 * len(late):
+    print("FAIL: the tone had stopped before the box closed (not looped)"); failed = True
+if not after or any(map(loud, after)):
+    print("FAIL: the tone went on after the box closed"); failed = True
+sys.exit(1 if failed else 0)
+PY
+fi
+
+kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended"; status=1; }
+for _ in $(seq 50); do
+    grep -q "$due_time" "$app/AlarmData.xml" || break
+    sleep 0.1
+done
+grep -q "$due_time" "$app/AlarmData.xml" &&
+    { echo "FAIL: the fired alarm is still in the file"; status=1; }
+if [ "$status" -ne 0 ]; then
+    echo "--- program output"; cat "$work/program.log"
+    echo "--- PulseAudio"; tail -n 20 "$work/pulse.log"
+    exit 1
+fi
+echo "PASS: the sound looped while the reminder box was up and stopped when it closed"
