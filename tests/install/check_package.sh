@@ -29,7 +29,8 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = chengchuan-timer ] || fail "the package is not named chengchuan-timer"
 [ "$(dpkg-deb -f "$deb" Version)" = 2.1.0 ] || fail "the package version is not 2.1.0"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6widgets6 libxml2 qt6-qpa-plugins; do
+for library in libqt6core6 libqt6widgets6 libqt6multimedia6 libxml2 qt6-qpa-plugins \
+    gstreamer1.0-plugins-good gstreamer1.0-pulseaudio; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
