@@ -29,4 +29,8 @@ public:
 // The system's own player: Qt Multimedia on Linux, the Windows multimedia API on Windows.
 std::unique_ptr<SoundPlayer> NewSystemSoundPlayer();
 
+// Why `file` cannot be played before the system is asked (missing, a folder, unreadable);
+// empty when it may be played.
+QString SoundFileProblem(const QString& file);
+
 }  // namespace platform

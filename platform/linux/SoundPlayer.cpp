@@ -22,20 +22,15 @@ public:
         Stop();
         FLoop = loop;
         FFailed = false;
-        const QFileInfo info(file);
-        if (!info.exists()) {
-            Fail(QStringLiteral("文件不存在"));
-            return;
-        }
-        if (!info.isFile() || !info.isReadable()) {
-            Fail(QStringLiteral("文件无法读取"));
+        if (const QString problem = SoundFileProblem(file); !problem.isEmpty()) {
+            Fail(problem);
             return;
         }
         if (QMediaDevices::audioOutputs().isEmpty()) {
             Fail(QStringLiteral("没有可用的声音输出设备"));
             return;
         }
-        FUrl = QUrl::fromLocalFile(info.absoluteFilePath());
+        FUrl = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
         StartRound();
     }
 

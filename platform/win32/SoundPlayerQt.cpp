@@ -26,21 +26,16 @@ public:
     void Play(const QString& file, bool loop) override {
         Stop();
         FLoop = loop;
-        const QFileInfo info(file);
-        if (!info.exists()) {
-            Fail(QStringLiteral("文件不存在"));
-            return;
-        }
-        if (!info.isFile() || !info.isReadable()) {
-            Fail(QStringLiteral("文件无法读取"));
+        if (const QString problem = SoundFileProblem(file); !problem.isEmpty()) {
+            Fail(problem);
             return;
         }
         if (!win32::HasSoundOutput()) {
             Fail(QStringLiteral("没有可用的声音输出设备"));
             return;
         }
-        const win32::Outcome played =
-            FSound.Play(QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString());
+        const win32::Outcome played = FSound.Play(
+            QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdWString());
         if (!played.Succeeded) {
             Fail(QString::fromStdWString(played.Reason));
             return;
