@@ -16,18 +16,6 @@ for tool in pulseaudio parec pactl xdotool xprop xwininfo python3; do
         "pulseaudio-utils, xdotool, x11-utils)"; exit 1; }
 done
 
-pulse_pid=""
-recorder_pid=""
-stop_sound_helpers() {
-    local pid
-    for pid in $recorder_pid $pulse_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    cleanup
-}
-trap stop_sound_helpers EXIT
-
 # The server: no configuration of the machine's, a socket in the test's folder, one null sink.
 export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-socket
@@ -36,7 +24,7 @@ pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=
     --disable-shm --log-target=stderr \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse-socket" \
     --load="module-null-sink sink_name=alarm_test" >"$work/pulse.log" 2>&1 &
-pulse_pid=$!
+helper_pids=$!
 for _ in $(seq 100); do
     pactl info >/dev/null 2>&1 && break
     sleep 0.1
@@ -68,7 +56,7 @@ while True:
     samples = struct.unpack("<800h", data)
     print("%.2f %d" % (time.time(), math.sqrt(sum(s * s for s in samples) / 800)))
 PY
-recorder_pid=$!
+helper_pids="$! $helper_pids"  # the recorder ends before the server
 for _ in $(seq 100); do
     [ -s "$work/levels.txt" ] && break
     sleep 0.1

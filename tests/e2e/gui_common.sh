@@ -7,10 +7,11 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)"; ex
 work=$(mktemp -d)
 app=$work/app
 program_pid=""
+helper_pids=""  # what else a test starts: ended after the program, before the display
 display_pid=""
 cleanup() {
     local pid
-    for pid in $program_pid $display_pid; do
+    for pid in $program_pid $helper_pids $display_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
