@@ -46,6 +46,11 @@ protected:
             Click(Control<QPushButton>(ok ? "btnOK" : "btnChange"));
         });
     }
+    // Types the path into the file dialog's name box, as a user would, and accepts it.
+    static void TypeAndAccept(QFileDialog* files, const QString& path) {
+        Child<QLineEdit>(files, "fileNameEdit")->setText(path);
+        QMetaObject::invokeMethod(files, "accept");
+    }
     static TAlarmData Unusual() {
         TAlarmData alarm = MakeAlarm("2027/3/9", "07:08:09", actOpenFile, false, false, "喝水");
         alarm.Enabled = false;
@@ -63,12 +68,10 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
     EXPECT_EQ(Control<QCheckBox>("crbEnabledAlarm")->geometry(), QRect(16, 8, 89, 25));
     // One-line boxes: at their designed places, grown about their middle where the font
     // needs more height than designed.
-    const std::pair<const char*, QRect> boxes[] = {{"edtDate", {16, 39, 105, 18}},
-                                                   {"edtTime", {135, 39, 83, 18}},
-                                                   {"cbbActive", {240, 38, 123, 20}},
-                                                   {"edtPath", {16, 89, 273, 18}},
-                                                   {"edtHintText", {57, 154, 306, 18}},
-                                                   {"edtMusic", {57, 189, 176, 18}}};
+    const std::pair<const char*, QRect> boxes[] = {
+        {"edtDate", {16, 39, 105, 18}},      {"edtTime", {135, 39, 83, 18}},
+        {"cbbActive", {240, 38, 123, 20}},   {"edtPath", {16, 89, 273, 18}},
+        {"edtHintText", {57, 154, 306, 18}}, {"edtMusic", {57, 189, 176, 18}}};
     for (const auto& [name, designed] : boxes) {
         SCOPED_TRACE(name);
         const QWidget* box = Control<QWidget>(name);
@@ -189,10 +192,9 @@ TEST_F(EditAlarmForm, CancelLeavesTheRecordAsItWas) {
 // Enter on any field or on a focused 确定 accepts, on a focused 取消 cancels; Escape cancels
 // wherever the focus is.
 TEST_F(EditAlarmForm, EnterAcceptsAndEscapeCancelsFromEveryControl) {
-    const char* const fields[] = {"crbEnabledAlarm", "edtDate",        "edtTime",
-                                  "cbbActive",       "edtPath",        "crbEnabledHint",
-                                  "crbAutoRemove",   "edtHintText",    "edtMusic",
-                                  "btnOK"};
+    const char* const fields[] = {
+        "crbEnabledAlarm", "edtDate",       "edtTime",     "cbbActive", "edtPath",
+        "crbEnabledHint",  "crbAutoRemove", "edtHintText", "edtMusic",  "btnOK"};
     struct Case {
         const char* Focus;
         Qt::Key Key;
@@ -317,53 +319,48 @@ TEST_F(EditAlarmForm, TheClockLabelFollowsTheClock) {
     EXPECT_EQ(Control<QTimer>("ShowTimeTimer")->interval(), 500);
 }
 
+// Both 浏览 buttons: the path's and the sound's.
 TEST_F(EditAlarmForm, BrowseWritesTheChosenFileAndKeepsTheTextOnCancel) {
-    QTemporaryDir folder;
-    const QString program = folder.filePath("run.exe");
-    testsupport::WriteFile(program, "x");
-    WhileOpen(
-        [this, &program] {
-            Control<QLineEdit>("edtPath")->setText("old");
-            WhenModalShows<QFileDialog>([](QFileDialog* files) { files->reject(); });
-            Click(Control<QPushButton>("btnOpenDialog"));
-            EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "old");
+    const struct {
+        const char* Button;
+        const char* Box;
+        QStringList Filters;
+        const char* Name;
+        QString TAlarmData::*Field;
+    } cases[] = {
+        // Programs carry no ".exe" here: every file comes first.
+        {"btnOpenDialog", "edtPath", {"*.* (*)", "*.exe (*.exe)"}, "run.exe", &TAlarmData::Path},
+        {"btnOpenMusic",
+         "edtMusic",
+         {"声音文件 (*.wav *.ogg *.mp3 *.flac)", "所有文件 (*)"},
+         "铃声.ogg",
+         &TAlarmData::Music},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Button);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QString::fromUtf8(c.Name));
+        testsupport::WriteFile(file, "x");
+        WhileOpen(
+            [this, &c, &file] {
+                Control<QLineEdit>(c.Box)->setText("old");
+                WhenModalShows<QFileDialog>([](QFileDialog* files) { files->reject(); });
+                Click(Control<QPushButton>(c.Button));
+                EXPECT_EQ(Control<QLineEdit>(c.Box)->text(), "old");
 
-            WhenModalShows<QFileDialog>([&program](QFileDialog* files) {
-                // Programs carry no ".exe" here: every file comes first.
-                EXPECT_EQ(files->nameFilters(), QStringList({"*.* (*)", "*.exe (*.exe)"}));
-                EXPECT_EQ(files->directory(), QDir::home());  // "old" names no folder
-                // Typed into the name box, as a user would.
-                Child<QLineEdit>(files, "fileNameEdit")->setText(program);
-                QMetaObject::invokeMethod(files, "accept");
-            });
-            Click(Control<QPushButton>("btnOpenDialog"));
-            EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), program);
-        },
-        true);
-    TAlarmData record;
-    ASSERT_TRUE(Dialog.AddAlarm(&record));
-    EXPECT_EQ(record.Path, program);
-}
-
-TEST_F(EditAlarmForm, BrowseForASoundOffersSoundFilesAndWritesTheChoice) {
-    QTemporaryDir folder;
-    const QString sound = folder.filePath("铃声.ogg");
-    testsupport::WriteFile(sound, "x");
-    WhileOpen(
-        [this, &sound] {
-            WhenModalShows<QFileDialog>([&sound](QFileDialog* files) {
-                EXPECT_EQ(files->nameFilters(),
-                          QStringList({"声音文件 (*.wav *.ogg *.mp3 *.flac)", "所有文件 (*)"}));
-                Child<QLineEdit>(files, "fileNameEdit")->setText(sound);
-                QMetaObject::invokeMethod(files, "accept");
-            });
-            Click(Control<QPushButton>("btnOpenMusic"));
-            EXPECT_EQ(Control<QLineEdit>("edtMusic")->text(), QDir::toNativeSeparators(sound));
-        },
-        true);
-    TAlarmData record;
-    ASSERT_TRUE(Dialog.AddAlarm(&record));
-    EXPECT_EQ(record.Music, QDir::toNativeSeparators(sound));
+                WhenModalShows<QFileDialog>([&c, &file](QFileDialog* files) {
+                    EXPECT_EQ(files->nameFilters(), c.Filters);
+                    EXPECT_EQ(files->directory(), QDir::home());  // "old" names no folder
+                    TypeAndAccept(files, file);
+                });
+                Click(Control<QPushButton>(c.Button));
+                EXPECT_EQ(Control<QLineEdit>(c.Box)->text(), QDir::toNativeSeparators(file));
+            },
+            true);
+        TAlarmData record;
+        ASSERT_TRUE(Dialog.AddAlarm(&record));
+        EXPECT_EQ(record.*c.Field, QDir::toNativeSeparators(file));
+    }
 }
 
 // 试听 plays the sound once and turns into 停止; pressed again, at the sound's end, on a
