@@ -86,7 +86,7 @@ TEST_F(ProgramCommandLine, EachVerbAndItsErrors) {
         {{"--add", "--date", "2026-02-30", "--time", "8:00"}, 2, "", "日期“2026-02-30”无效"},
         {{"--add", "--in", "5m", "--action", "shutdown"}, 2, "", "未知动作“shutdown”"},
         {{"--add", "--in", "soon"}, 2, "", "时长“soon”无效"},
-        {{"--add", "--in", "5m", "--sound", "/无此/铃声.wav"}, 2, "", "声音文件“/无此/铃声.wav”不存在"},
+        {{"--add", "--in", "5m", "--sound", "/无/x.wav"}, 2, "", "声音文件“/无/x.wav”不存在"},
         {{"--show", "--list"}, 2, "", "--show 只能单独使用"},
     };
     for (const auto& c : cases) {
@@ -115,9 +115,9 @@ TEST_F(ProgramCommandLine, AddListDisableRemoveRoundTrip) {
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "2\n");
 
-    EXPECT_EQ(Run({"--list"}).Out,
-              "1\t是\t2030/5/6\t07:08:09\t否\t文件\t是\t/usr/bin/true\t起床\t" + sound + "\n"
-              "2\t否\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t\n");
+    const QString firstLine =
+        "1\t是\t2030/5/6\t07:08:09\t否\t文件\t是\t/usr/bin/true\t起床\t" + sound;
+    EXPECT_EQ(Run({"--list"}).Out, firstLine + "\n2\t否\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t\n");
     EXPECT_EQ(Run({"--disable", "1"}).Status, 0);
     EXPECT_EQ(Run({"--enable", "2"}).Status, 0);
     EXPECT_EQ(Run({"--remove", "1"}).Status, 0);

@@ -58,7 +58,8 @@ struct FailureCase {
     bool Late;
 };
 
-class SoundFailureTest : public AlarmSoundTest, public ::testing::WithParamInterface<FailureCase> {};
+class SoundFailureTest : public AlarmSoundTest,
+                         public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(SoundFailureTest, TheReminderAndTheActionGoOnAndTheNoticeNamesFileAndReason) {
     const FailureCase& c = GetParam();

@@ -89,7 +89,8 @@ TEST(SoundTest, EachSoundHasItsOwnAlias) {
     const Outcome a = first.Play(tone);
     const Outcome b = second.Play(tone);
     // Whatever the system can play, the second never fails because the first holds a name.
-    EXPECT_EQ(a.Succeeded, b.Succeeded) << "reasons: " << a.Reason.size() << ", " << b.Reason.size();
+    EXPECT_EQ(a.Succeeded, b.Succeeded)
+        << "reasons: " << a.Reason.size() << ", " << b.Reason.size();
     first.Close();
     second.Close();
 }
