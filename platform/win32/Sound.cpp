@@ -62,6 +62,9 @@ Outcome MciSound::Play(const std::wstring& file) {
 }
 
 Outcome MciSound::Replay() {
+    // A sound that has played to its end is stopped first: Wine's DirectShow device takes a
+    // bare "play from 0" then for done at once, without a sound.
+    Send(L"stop " + alias_);
     return OutcomeOf(Send(L"play " + alias_ + L" from 0"));
 }
 
