@@ -2,8 +2,9 @@
 # The real program's alarm sound, heard through a PulseAudio server of the test's own whose
 # only sink is a null sink: nothing reaches a real device. An alarm with a reminder and a
 # 0.4 s tone comes due; while its box is up the tone must sound on, round after round, and
-# once the box is closed it must be gone. The program keeps running and the alarm is written
-# as fired. The sink's monitor is read with parec, in tenths of a second.
+# once the box is closed it must be gone. A later alarm without a reminder plays the tone
+# once. The program keeps running and both alarms are written as fired. The sink's monitor
+# is read with parec, in tenths of a second.
 #
 #     gui_alarm_sound.sh PATH_TO_chengchuan-timer
 
@@ -63,13 +64,20 @@ for _ in $(seq 100); do
 done
 [ -s "$work/levels.txt" ] || { echo "FAIL: nothing read from the sink's monitor"; exit 1; }
 
-read -r due_date due_time < <(date -d '+4 seconds' '+%Y/%-m/%-d %H:%M:%S')
-{
+# One alarm element: the moment in seconds since the epoch, and whether it shows a reminder.
+sound_alarm() {
     printf '<闹铃><开启>true</开启><日期>%s</日期><时间>%s</时间><自动删除>true</自动删除>' \
-        "$due_date" "$due_time"
+        $(date -d "@$1" '+%Y/%-m/%-d %H:%M:%S')
     printf '<动作>0</动作><类型>0</类型><时间间隔>0:0</时间间隔><地址></地址>'
-    printf '<开启提示>true</开启提示><文本>听到了吗</文本><音乐>%s</音乐><图像></图像></闹铃>\n' \
-        "$app/铃声 tone.wav"
+    printf '<开启提示>%s</开启提示><文本>听到了吗</文本><音乐>%s</音乐><图像></图像></闹铃>\n' \
+        "$2" "$app/铃声 tone.wav"
+}
+now=$(date +%s)
+boxed_due=$((now + 4))
+once_due=$((now + 13))  # after the box part: 3 s up, then 2 s to hear the silence
+{
+    sound_alarm "$boxed_due" true
+    sound_alarm "$once_due" false
 } | write_alarm_file
 start_program
 
@@ -127,16 +135,30 @@ sys.exit(1 if failed else 0)
 PY
 fi
 
+# The alarm without a box: one round of 0.4 s, heard within three seconds of its second.
+wait_secs=$((once_due + 4 - $(date +%s)))
+[ "$wait_secs" -le 0 ] || sleep "$wait_secs"
+python3 - "$work/levels.txt" "$once_due" <<'PY' || status=1
+import sys
+due = float(sys.argv[2])
+heard = sum(1 for line in open(sys.argv[1]) if line.strip()
+            for t, rms in [map(float, line.split())] if due <= t <= due + 3 and rms > 1000)
+print("without a box: %d tenths loud in the three seconds after its second" % heard)
+if not 2 <= heard <= 7:
+    print("FAIL: the tone did not play once"); sys.exit(1)
+PY
+
 kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended"; status=1; }
 for _ in $(seq 50); do
-    grep -q "$due_time" "$app/AlarmData.xml" || break
+    grep -q '<闹铃>' "$app/AlarmData.xml" || break
     sleep 0.1
 done
-grep -q "$due_time" "$app/AlarmData.xml" &&
-    { echo "FAIL: the fired alarm is still in the file"; status=1; }
+grep -q '<闹铃>' "$app/AlarmData.xml" &&
+    { echo "FAIL: a fired alarm is still in the file"; status=1; }
 if [ "$status" -ne 0 ]; then
     echo "--- program output"; cat "$work/program.log"
     echo "--- PulseAudio"; tail -n 20 "$work/pulse.log"
     exit 1
 fi
-echo "PASS: the sound looped while the reminder box was up and stopped when it closed"
+echo "PASS: the sound looped while the reminder box was up, stopped when it closed, and" \
+     "played once for the alarm without a box"
