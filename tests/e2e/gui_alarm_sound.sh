@@ -17,52 +17,13 @@ for tool in pulseaudio parec pactl xdotool xprop xwininfo python3; do
         "pulseaudio-utils, xdotool, x11-utils)"; exit 1; }
 done
 
-# The server: no configuration of the machine's, a socket in the test's folder, one null sink.
-export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-socket
-unset PULSE_SINK
-pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-    --disable-shm --log-target=stderr \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse-socket" \
-    --load="module-null-sink sink_name=alarm_test" >"$work/pulse.log" 2>&1 &
-helper_pids=$!
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { echo "FAIL: PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
-pactl set-default-sink alarm_test
-
-# A 0.4 s tone of 440 Hz: far shorter than the box stays up, so only looping keeps it sounding.
-python3 - "$app/铃声 tone.wav" <<'PY'
-import math, struct, sys, wave
-with wave.open(sys.argv[1], "wb") as out:
-    out.setnchannels(1)
-    out.setsampwidth(2)
-    out.setframerate(44100)
-    out.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * 440 * i / 44100)))
-                             for i in range(int(44100 * 0.4))))
-PY
-
-# One line per tenth of a second: the wall-clock time and the level (RMS) heard on the sink.
-python3 -u - >"$work/levels.txt" <<'PY' &
-import math, struct, subprocess, time
-parec = subprocess.Popen(["parec", "--device=alarm_test.monitor", "--raw", "--format=s16le",
-                          "--rate=8000", "--channels=1", "--latency-msec=50"],
-                         stdout=subprocess.PIPE)
-while True:
-    data = parec.stdout.read(1600)
-    if len(data) < 1600:
-        break
-    samples = struct.unpack("<800h", data)
-    print("%.2f %d" % (time.time(), math.sqrt(sum(s * s for s in samples) / 800)))
-PY
-helper_pids="$! $helper_pids"  # the recorder ends before the server
-for _ in $(seq 100); do
-    [ -s "$work/levels.txt" ] && break
-    sleep 0.1
-done
-[ -s "$work/levels.txt" ] || { echo "FAIL: nothing read from the sink's monitor"; exit 1; }
+source "$(dirname "$0")/../support/null_sink.sh"
+start_null_sink "$XDG_RUNTIME_DIR" "$work/pulse.log"
+helper_pids=$null_sink_pids
+# A 0.4 s tone: far shorter than the box stays up, so only looping keeps it sounding.
+write_tone "$app/铃声 tone.wav" 0.4
+record_levels "$work/levels.txt"
+helper_pids=$null_sink_pids  # the recorder ends before the server
 
 # One alarm element: the moment in seconds since the epoch, and whether it shows a reminder.
 sound_alarm() {

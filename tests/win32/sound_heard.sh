@@ -15,10 +15,10 @@ for tool in pulseaudio parec pactl python3 winepath; do
 done
 
 work=$(mktemp -d)
-pids=""
+source "$(dirname "$0")/../support/null_sink.sh"
 cleanup() {
     local pid
-    for pid in $pids; do
+    for pid in $null_sink_pids; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -28,48 +28,9 @@ trap cleanup EXIT
 
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work
-export PULSE_RUNTIME_PATH=$work/runtime/pulse PULSE_SERVER=unix:$work/runtime/pulse-socket
-pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-    --disable-shm --log-target=stderr \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/runtime/pulse-socket" \
-    --load="module-null-sink sink_name=wine_test" >"$work/pulse.log" 2>&1 &
-pids=$!
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { echo "FAIL: PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
-pactl set-default-sink wine_test
-
-python3 - "$work/tone.wav" <<'PY'
-import math, struct, sys, wave
-with wave.open(sys.argv[1], "wb") as out:
-    out.setnchannels(1)
-    out.setsampwidth(2)
-    out.setframerate(44100)
-    out.writeframes(b"".join(struct.pack("<h", int(12000 * math.sin(2 * math.pi * 440 * i / 44100)))
-                             for i in range(int(44100 * 0.5))))
-PY
-
-# One line per tenth of a second: the wall-clock time and the level (RMS) heard on the sink.
-python3 -u - >"$work/levels.txt" <<'PY' &
-import math, struct, subprocess, time
-parec = subprocess.Popen(["parec", "--device=wine_test.monitor", "--raw", "--format=s16le",
-                          "--rate=8000", "--channels=1", "--latency-msec=50"],
-                         stdout=subprocess.PIPE)
-while True:
-    data = parec.stdout.read(1600)
-    if len(data) < 1600:
-        break
-    samples = struct.unpack("<800h", data)
-    print("%.2f %d" % (time.time(), math.sqrt(sum(s * s for s in samples) / 800)))
-PY
-pids="$! $pids"
-for _ in $(seq 100); do
-    [ -s "$work/levels.txt" ] && break
-    sleep 0.1
-done
-[ -s "$work/levels.txt" ] || { echo "FAIL: nothing read from the sink's monitor"; exit 1; }
+start_null_sink "$work/runtime" "$work/pulse.log"
+write_tone "$work/tone.wav" 0.5
+record_levels "$work/levels.txt"
 
 export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,wineoss.drv="
 status=0
