@@ -3,9 +3,35 @@
 # only sink is a null sink, so nothing reaches a real device; a tone file; and a recorder of
 # what the sink's monitor carries. Source it, then call the functions below; each background
 # process started is added to $null_sink_pids, newest first, for the caller to end (one that
-# failed to start is ended here).
+# failed to start is ended here). A script of its own may open a session instead, which ends
+# them itself.
 
 null_sink_pids=""
+
+# null_sink_session: a fresh folder $work, HOME and the runtime folder in it, the server
+# started there; the server, what else was started here and the folder go when the script
+# exits.
+null_sink_session() {
+    local tool
+    for tool in pulseaudio pactl parec python3; do
+        command -v "$tool" >/dev/null ||
+            { echo "$tool is missing (Debian packages pulseaudio, pulseaudio-utils)"; exit 1; }
+    done
+    work=$(mktemp -d)
+    trap end_null_sink_session EXIT
+    mkdir -m 700 "$work/runtime"
+    export HOME=$work XDG_RUNTIME_DIR=$work/runtime
+    start_null_sink "$work/runtime" "$work/pulse.log"
+}
+
+end_null_sink_session() {
+    local pid
+    for pid in $null_sink_pids; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
 
 # start_null_sink RUNTIME_FOLDER LOG: the server, as the default sink "sound_test"; exports
 # PULSE_SERVER for every client started afterwards.

@@ -6,46 +6,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cmath>
-#include <cstdint>
 #include <string>
 
+#include "../support/ToneWav.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using platform::win32::MciSound;
 using platform::win32::Outcome;
+using testsupport::ToneWav;
 using win32test::TempFolder;
-
-// A mono 16-bit WAV file holding `seconds` of a 440 Hz tone.
-std::string ToneWav(double seconds) {
-    constexpr std::uint32_t rate = 8000;
-    const auto samples = static_cast<std::uint32_t>(seconds * rate);
-    std::string bytes;
-    const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    bytes += "RIFF";
-    put(36 + samples * 2, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    bytes += "data";
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        const double value = 8000 * std::sin(2 * 3.14159265358979 * 440 * i / rate);
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)), 2);
-    }
-    return bytes;
-}
 
 TEST(SoundTest, FilesThatCannotPlaySayWhy) {
     const TempFolder folder;

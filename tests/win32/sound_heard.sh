@@ -9,26 +9,9 @@
 set -euo pipefail
 wine=${1:?usage: sound_heard.sh WINE_LOADER PATH_TO_sound_probe.exe}
 probe=${2:?usage: sound_heard.sh WINE_LOADER PATH_TO_sound_probe.exe}
-for tool in pulseaudio parec pactl python3 winepath; do
-    command -v "$tool" >/dev/null ||
-        { echo "$tool is missing (Debian packages pulseaudio, pulseaudio-utils)"; exit 1; }
-done
-
-work=$(mktemp -d)
+command -v winepath >/dev/null || { echo "winepath is missing (Debian package wine)"; exit 1; }
 source "$(dirname "$0")/../support/null_sink.sh"
-cleanup() {
-    local pid
-    for pid in $null_sink_pids; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work
-start_null_sink "$work/runtime" "$work/pulse.log"
+null_sink_session
 write_tone "$work/tone.wav" 0.5
 record_levels "$work/levels.txt"
 
