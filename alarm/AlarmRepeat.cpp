@@ -136,24 +136,25 @@ QString WeekdayWords(std::uint8_t days) {
     return parts.join(u'、');
 }
 
-QDate DateOfText(const QString& text) {
+// The date and time a date or time text reads as; none when it does not read.
+std::optional<TLumDateTime> Reading(const QString& text) {
     TDateTime value;
     if (!TryStrToDateTime(text, value)) {
-        return {};
+        return std::nullopt;
     }
-    TLumDate date;
-    date = value;
-    return QDate(date.Year, date.Month, date.Day);
+    TLumDateTime reading;
+    reading = value;
+    return reading;
+}
+
+QDate DateOfText(const QString& text) {
+    const std::optional<TLumDateTime> reading = Reading(text);
+    return reading ? QDate(reading->Date.Year, reading->Date.Month, reading->Date.Day) : QDate();
 }
 
 QTime TimeOfText(const QString& text) {
-    TDateTime value;
-    if (!TryStrToDateTime(text, value)) {
-        return {};
-    }
-    TLumTime time;
-    time = value;
-    return QTime(time.Hour, time.Minute, time.Second);
+    const std::optional<TLumDateTime> reading = Reading(text);
+    return reading ? QTime(reading->Time.Hour, reading->Time.Minute, reading->Time.Second) : QTime();
 }
 
 // The day `day` of the month, or the month's last day when it has fewer.
