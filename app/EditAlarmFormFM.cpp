@@ -155,7 +155,7 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     }
     // 每隔: hours and minutes; 每周: the days, Monday first. Both share the room after the list.
     edtEveryHours = form.LineBox<QSpinBox>("edtEveryHours", {146, 188, 56, 20});
-    edtEveryHours->setRange(0, 999);
+    edtEveryHours->setRange(0, 99999);
     edtEveryHours->setValue(1);
     lblHours = form.Label("lblHours", QStringLiteral("小时"), {206, 191});
     edtEveryMinutes = form.LineBox<QSpinBox>("edtEveryMinutes", {240, 188, 46, 20});
@@ -242,6 +242,8 @@ void TEditAlarmForm::LoadAlarm(TAlarmData* record) {
     edtHintText->setText(record->HintText);
     // A rule this program cannot read (a later version's) shows as 不重复, as it behaves.
     FEditing = true;
+    FLoadedType = record->Type;
+    FLoadedInterval = record->Interval;
     FLoadedRule.reset();
     if (RepeatReadable(record->Type, record->Interval)) {
         FLoadedRule = RepeatRuleOf(*record);
@@ -252,7 +254,7 @@ void TEditAlarmForm::LoadAlarm(TAlarmData* record) {
 }
 
 void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
-    TRepeatRule rule = ShownRepeat();
+    const TRepeatRule rule = ShownRepeat();
     // A weekly alarm begins on its first chosen day.
     const QDate date = FirstRepeatDay(rule, edtDate->date());
     record->Date = DateToStr(EncodeDate(date.year(), unsigned(date.month()), unsigned(date.day())));
@@ -261,15 +263,16 @@ void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
     record->AutoRemove = crbAutoRemove->isChecked();
     const QVariant action = cbbActive->currentData();
     record->Action = action.isValid() ? std::int16_t(action.toInt()) : NoListedAction;
+    // The stored rule stands while the row shows it unchanged: one this program cannot read,
+    // and the day a monthly or yearly rule keeps while its date shows a shorter month's end
+    // (as long as that date stays).
     const bool rowUnchanged = FEditing && rule == FLoadedShown;
-    if (!(rowUnchanged && !FLoadedRule)) {
-        // The day a monthly or yearly rule keeps while its date shows a shorter month's end
-        // stays with the date it came with.
-        if (rowUnchanged && edtDate->date() == FLoadedDate) {
-            rule.AnchorDay = FLoadedRule->AnchorDay;
-        }
+    if (!rowUnchanged || (FLoadedRule && edtDate->date() != FLoadedDate)) {
         record->Type = RepeatType(rule);
         record->Interval = RepeatInterval(rule);
+    } else {
+        record->Type = FLoadedType;
+        record->Interval = FLoadedInterval;
     }
     record->Path = edtPath->text();
     record->EnabledHint = crbEnabledHint->isChecked();

@@ -91,10 +91,11 @@ private:
     QFileDialog* dlgOpen1;
     QTimer* ShowTimeTimer;
 
-    // What EditAlarm loaded: the rule as stored (none when its Type or Interval does not
-    // read: they are kept unless the repeat row is changed), what the row showed of it, and
-    // the date shown.
+    // What EditAlarm loaded: Type and Interval, the rule they hold (none when they do not
+    // read), what the row showed of it, and the date shown.
     bool FEditing = false;
+    std::int16_t FLoadedType = 0;
+    QString FLoadedInterval;
     std::optional<TRepeatRule> FLoadedRule;
     TRepeatRule FLoadedShown;
     QDate FLoadedDate;
