@@ -149,21 +149,21 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     edtHintText = form.LineBox<QLineEdit>("edtHintText", {57, 154, 306, 18});
     edtHintText->setText(QStringLiteral("时间到!"));
     lblRepeat = form.Label("lblRepeat", QStringLiteral("重复"), {16, 191});
-    cbbRepeat = form.LineBox<QComboBox>("cbbRepeat", {57, 188, 80, 20});
+    cbbRepeat = form.LineBox<QComboBox>("cbbRepeat", {57, 188, 66, 20});
     for (const RepeatItem& item : RepeatItems) {
         cbbRepeat->addItem(item.Text.toString(), int(item.Kind));
     }
     // 每隔: hours and minutes; 每周: the days, Monday first. Both share the room after the list.
-    edtEveryHours = form.LineBox<QSpinBox>("edtEveryHours", {146, 188, 56, 20});
+    edtEveryHours = form.LineBox<QSpinBox>("edtEveryHours", {130, 188, 62, 20});
     edtEveryHours->setRange(0, 99999);
     edtEveryHours->setValue(1);
-    lblHours = form.Label("lblHours", QStringLiteral("小时"), {206, 191});
-    edtEveryMinutes = form.LineBox<QSpinBox>("edtEveryMinutes", {240, 188, 46, 20});
+    lblHours = form.Label("lblHours", QStringLiteral("小时"), {196, 191});
+    edtEveryMinutes = form.LineBox<QSpinBox>("edtEveryMinutes", {230, 188, 46, 20});
     edtEveryMinutes->setRange(0, 59);
-    lblMinutes = form.Label("lblMinutes", QStringLiteral("分钟"), {290, 191});
+    lblMinutes = form.Label("lblMinutes", QStringLiteral("分钟"), {280, 191});
     for (int day = 0; day < 7; ++day) {
         crbWeekdays[day] = form.CheckBox(WeekdayBoxNames[day], WeekdayBoxTexts[day].toString(),
-                                         {146 + day * 31, 186, 31, 25});
+                                         {126 + day * 34, 186, 34, 25});
     }
     btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 225, 59, 25});
     btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 225, 59, 25});

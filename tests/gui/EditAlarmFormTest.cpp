@@ -69,9 +69,9 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
                                                    {"cbbActive", {240, 38, 123, 20}},
                                                    {"edtPath", {16, 89, 273, 18}},
                                                    {"edtHintText", {57, 154, 306, 18}},
-                                                   {"cbbRepeat", {57, 188, 80, 20}},
-                                                   {"edtEveryHours", {146, 188, 56, 20}},
-                                                   {"edtEveryMinutes", {240, 188, 46, 20}}};
+                                                   {"cbbRepeat", {57, 188, 66, 20}},
+                                                   {"edtEveryHours", {130, 188, 62, 20}},
+                                                   {"edtEveryMinutes", {230, 188, 46, 20}}};
     for (const auto& [name, designed] : boxes) {
         SCOPED_TRACE(name);
         const QWidget* box = Control<QWidget>(name);
@@ -96,7 +96,7 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
     // The day boxes share the row's room with the interval, each beside the next.
     for (int day = 1; day <= 7; ++day) {
         const QCheckBox* box = Control<QCheckBox>(("crbWeekday" + std::to_string(day)).c_str());
-        EXPECT_EQ(box->geometry(), QRect(146 + (day - 1) * 31, 186, 31, 25));
+        EXPECT_EQ(box->geometry(), QRect(126 + (day - 1) * 34, 186, 34, 25));
         EXPECT_EQ(box->text(), QString("一二三四五六日")[day - 1]);
     }
     EXPECT_EQ(Control<QPushButton>("btnOK")->geometry(), QRect(94, 225, 59, 25));
