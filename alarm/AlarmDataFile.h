@@ -19,8 +19,9 @@ enum TAlarmAction : std::int16_t {
 };
 
 // One alarm. Date and Time are kept as the texts the user's settings gave them; only the
-// checker turns them into a moment. Type, Interval, Music and Image are reserved: carried
-// through every load and save, read by nothing.
+// checker turns them into a moment. Type and Interval give a repeating alarm's rule
+// (AlarmRepeat.h); Music and Image are reserved: carried through every load and save, read by
+// nothing.
 class TAlarmData final {
 public:
     bool Enabled = true;

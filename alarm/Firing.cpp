@@ -52,7 +52,9 @@ TChangedAlarmFile SaveFirings(const std::vector<TFiring>& Firings) {
             if (at < 0) {
                 continue;  // removed or changed by someone else meanwhile: theirs stands
             }
-            if (firing.Removed) {
+            if (firing.Next) {
+                *items.GetItem(at) = *firing.Next;
+            } else if (firing.Removed) {
                 items.Delete(at, true);
             } else {
                 items.GetItem(at)->Enabled = false;

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "alarm/AlarmRepeat.h"
 #include "alarm/FiringRunner.h"
 #include "app/AlarmFileWatcher.h"
 #include "app/CheckerClock.h"
@@ -170,7 +171,8 @@ void TCheckerHost::TellMissed(const std::vector<TMissedAlarm>& missed) {
         lines << QStringLiteral("第 %1 行  %2 %3  %4  %5")
                      .arg(entry.Position)
                      .arg(entry.Alarm.Date, entry.Alarm.Time, ActionText(entry.Alarm.Action),
-                          entry.Alarm.HintText);
+                          entry.Alarm.HintText) +
+                     PassedOccurrencesWords(entry.Alarm, entry.Occurrences);
     }
     Q_EMIT Missed(missed);
     Q_EMIT Notice(lines.join(u'\n'));

@@ -173,6 +173,9 @@ TCommandLineRequest ParseCommandLine(const QStringList& arguments) {
         } else if (option == QLatin1String("--hint")) {
             SetOnce(request.Add.Hint, option, reader.Value(option));
             addOnlyOptions << option;
+        } else if (option == QLatin1String("--repeat")) {
+            SetOnce(request.Add.Repeat, option, reader.Value(option));
+            addOnlyOptions << option;
         } else if (option == QLatin1String("--keep")) {
             reader.NoValue(option);
             request.Add.Keep = true;

@@ -21,6 +21,7 @@ struct TAddOptions {
     std::int16_t Action = 0;
     QString Path;
     std::optional<QString> Hint;
+    std::optional<QString> Repeat;
     bool Keep = false;
     bool Disabled = false;
 };

@@ -3,10 +3,13 @@
 // The alarm editor: a modal dialog that fills in one alarm record, in add mode from its
 // defaults and the current time, in edit mode from the record. It never touches the file.
 
+#include <QDate>
 #include <QDialog>
 #include <QTime>
+#include <optional>
 
 #include "alarm/AlarmDataFile.h"
+#include "alarm/AlarmRepeat.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +18,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTimeEdit;
 class QTimer;
 
@@ -55,6 +59,13 @@ private:
     void ShowTimeTimerTimer();
     // Shows the dialog; on OK fills the record and returns true.
     bool RunModal(TAlarmData* record);
+    // The repeat row: shows `rule`, and the rule it shows.
+    void ShowRepeat(const TRepeatRule& rule);
+    TRepeatRule ShownRepeat() const;
+    // Shows the boxes the chosen kind of repeat needs.
+    void cbbRepeatChange();
+    void edtEveryHoursChange(int hours);
+    void crbWeekdayClick();
 
     QCheckBox* crbEnabledAlarm;
     QLabel* lblShowTime;
@@ -68,8 +79,24 @@ private:
     QCheckBox* crbAutoRemove;
     QLabel* lbl5;
     QLineEdit* edtHintText;
+    QLabel* lblRepeat;
+    QComboBox* cbbRepeat;
+    QSpinBox* edtEveryHours;
+    QLabel* lblHours;
+    QSpinBox* edtEveryMinutes;
+    QLabel* lblMinutes;
+    QCheckBox* crbWeekdays[7];
     QPushButton* btnOK;
     QPushButton* btnChange;
     QFileDialog* dlgOpen1;
     QTimer* ShowTimeTimer;
+
+    // What EditAlarm loaded: Type and Interval, the rule they hold (none when they do not
+    // read), what the row showed of it, and the date shown.
+    bool FEditing = false;
+    std::int16_t FLoadedType = 0;
+    QString FLoadedInterval;
+    std::optional<TRepeatRule> FLoadedRule;
+    TRepeatRule FLoadedShown;
+    QDate FLoadedDate;
 };
