@@ -225,6 +225,12 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     firing.Position = index + 1;
     firing.Confirmed = !Data->EnabledHint || AskReminder(*Data);
     firing.Removed = Data->AutoRemove;
+    // Nobody was asked: a power action gets a countdown in which it can still be stopped.
+    firing.Deferred = firing.Confirmed && !Data->EnabledHint && PowerCountdownSecs > 0 &&
+                      OnCountdown && IsPowerAction(Data->Action);
+    if (firing.Deferred) {
+        FPendingCountdowns.push_back(firing);
+    }
     // The list in use shows the firing at once; the file follows with the save.
     Data->Enabled = false;
     if (firing.Removed) {
@@ -264,6 +270,9 @@ void TAlarm::Report(const UnicodeString& Message) {
 void TAlarm::FlushReports() {
     // Reported after the pass, with Busy clear, so a modal error display cannot hold up the
     // checking of later seconds.
+    for (const TFiring& firing : std::exchange(FPendingCountdowns, {})) {
+        OnCountdown(firing);
+    }
     const QStringList reports = std::exchange(FPendingReports, {});
     for (const QString& message : reports) {
         if (OnError) {
