@@ -22,6 +22,8 @@
 #include "app/EmptyListHint.h"
 #include "app/MainWindowKeys.h"
 #include "app/MissedAlarmsForm.h"
+#include "app/PowerCountdownForm.h"
+#include "app/ProgramOptions.h"
 #include "app/TrayMenu.h"
 #include "app/ErrorDisplay.h"
 #include "app/FormBuilder.h"
@@ -64,6 +66,11 @@ TMainForm::TMainForm(TMainFormSettings settings)
     FChecker = new TCheckerHost({FAlarmFileName, settings.StateFolder,
                                  std::move(settings.WatchRequest), settings.FiringsAside},
                                 tmrGetTime, this);
+    FChecker->SetCountdownOpener(
+        [this](const TFiring& firing, int seconds, std::function<void(bool)> done) {
+            OpenCountdown(firing, seconds, std::move(done));
+        });
+    ApplyOptions();
     connect(FChecker, &TCheckerHost::ListChanged, this, &TMainForm::ShowAlarms);
     connect(FChecker, &TCheckerHost::Notice, this, &TMainForm::ShowCheckerProblem);
     connect(FChecker, &TCheckerHost::PassEnded, this, &TMainForm::CheckerPassEnded);
@@ -166,6 +173,27 @@ void TMainForm::BuildControls() {
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+void TMainForm::ApplyOptions() {
+    const QString fileName = OptionsFilePath(FAlarmFileName);
+    try {
+        FChecker->SetPowerCountdown(TProgramOptions(fileName).PowerCountdownSecs);
+    } catch (const Exception& error) {
+        // The file is left as it is for the user to mend; meanwhile there is no countdown.
+        FChecker->SetPowerCountdown(0);
+        ShowCheckerProblem(
+            QStringLiteral("%1\n选项没有读入，关机、重启、注销前不倒计时。").arg(error.Message));
+    }
+}
+
+void TMainForm::OpenCountdown(const TFiring& firing, int seconds,
+                              std::function<void(bool)> done) {
+    TPowerCountdownForm* countdown =
+        TPowerCountdownForm::Open(firing.Alarm, seconds, std::move(done));
+    // Without an owner, so that it shows while this window is in the tray; gone with it,
+    // unanswered, when the program ends: the action is then not carried out.
+    connect(this, &QObject::destroyed, countdown, [countdown] { delete countdown; });
 }
 
 void TMainForm::RefreshList() {
@@ -286,7 +314,10 @@ void TMainForm::btnAboutClick() {
 }
 
 void TMainForm::btnOptionClick() {
-    RunShowingErrors([this] { lum::FormShowModal(new TOptionForm(this)); });
+    RunShowingErrors([this] {
+        lum::FormShowModal(new TOptionForm(this, {}, OptionsFilePath(FAlarmFileName)));
+        ApplyOptions();
+    });
 }
 
 void TMainForm::btnExitClick() {

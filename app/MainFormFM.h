@@ -23,6 +23,7 @@ class TLumAdImage;
 class TLumCheckUpdate;
 class TMissedAlarmsForm;
 struct TChangedAlarmFile;
+struct TFiring;
 
 struct TMainFormSettings {
     // The alarm file; the program's own (AlarmFilePath()) when empty.
@@ -101,6 +102,10 @@ private:
     // Rebuilds the rows from the checker's list.
     void ShowAlarms();
     void CheckerPassEnded(bool first);
+    // Gives the checker the countdown of the options file beside the alarm file.
+    void ApplyOptions();
+    // The countdown window before an unattended power action (PowerCountdownForm.h).
+    void OpenCountdown(const TFiring& firing, int seconds, std::function<void(bool)> done);
 
     // Every AdTimer tick: starts a probe unless one runs; once a probe reached the site,
     // stops probing and starts the banner and the update check, once.
