@@ -58,6 +58,10 @@ public:
     // Saves of fired alarms not yet written (or written and not yet taken in).
     int PendingSaves() const;
     const QString& AlarmFileName() const { return FAlarm.DataFile->FileName; }
+    // The first second after `after` in which an enabled alarm of the list in use is due.
+    std::optional<QDateTime> NextDueAfter(const QDateTime& after) const {
+        return FAlarm.NextDueAfter(after);
+    }
     // Opens, without waiting, the countdown before the power action of an alarm that fired
     // without a reminder, counting `seconds`; `done(true)` carries the action out (the user
     // chose to, or the time ran out), `done(false)` drops it, as a cancelled reminder would.

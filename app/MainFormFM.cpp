@@ -22,6 +22,7 @@
 #include "app/EmptyListHint.h"
 #include "app/MainWindowKeys.h"
 #include "app/MissedAlarmsForm.h"
+#include "app/NextAlarmHint.h"
 #include "app/PowerCountdownForm.h"
 #include "app/ProgramOptions.h"
 #include "app/TrayMenu.h"
@@ -211,6 +212,7 @@ void TMainForm::ShowAlarms() {
     }
     FListModel->SetAlarms(std::move(alarms));
     FListModel->SetNow(platform::Backend().CurrentDateTime());
+    trycn1MouseMove();  // the next alarm may have changed
 }
 
 int TMainForm::SelectedRow() const {
@@ -412,8 +414,9 @@ void TMainForm::trycn1Click() {
 }
 
 void TMainForm::trycn1MouseMove() {
-    const QString hint =
-        platform::Backend().CurrentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime now = platform::Backend().CurrentDateTime();
+    const QString hint = now.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u'\n' +
+                         NextAlarmLine(FChecker->NextDueAfter(now), now);
     if (trycn1->toolTip() != hint) {
         trycn1->setToolTip(hint);
     }

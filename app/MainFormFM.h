@@ -59,7 +59,8 @@ public:
     void StartHidden();
     // Brings the window back from the tray (tray click, or a second start of the program).
     void trycn1Click();
-    // Sets the tray icon's hint to the current date and time, "yyyy-mm-dd hh:mm".
+    // Sets the tray icon's hint to the current date and time, "yyyy-mm-dd hh:mm", and under
+    // it the next alarm due and the time left (NextAlarmHint.h).
     void trycn1MouseMove();
 
     // 1 from a hidden start until the window is first brought back, 0 otherwise.
