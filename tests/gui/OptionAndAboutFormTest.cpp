@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AlarmFixtures.h"
 #include "FakeBackend.h"
 #include "GuiTestSupport.h"
 #include "app/AboutFormFM.h"
