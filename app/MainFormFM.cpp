@@ -323,8 +323,15 @@ void TMainForm::btnOptionClick() {
 }
 
 void TMainForm::btnExitClick() {
-    if (FListModel->rowCount() > 0 && !lum::AskBox(QStringLiteral("有定时任务，确定退出程序么？"),
-                                                   QStringLiteral("询问"), this)) {
+    // Ending the program drops the actions still counting down: not without saying so.
+    if (TPowerCountdownForm::OpenCount() > 0) {
+        if (!lum::AskBox(QStringLiteral("有正在倒计时的关机、重启或注销，退出后将不再执行。确定退出程序么？"),
+                         QStringLiteral("询问"), this)) {
+            return;
+        }
+    } else if (FListModel->rowCount() > 0 &&
+               !lum::AskBox(QStringLiteral("有定时任务，确定退出程序么？"), QStringLiteral("询问"),
+                            this)) {
         return;
     }
     close();

@@ -14,20 +14,20 @@
 
 namespace {
 
-constexpr QSize DesignedSize(340, 120);
+constexpr QSize DesignedSize(360, 124);
 // How far each further open countdown stands from the one before it.
 constexpr int CascadeStep = 28;
 // Room beside the longest line.
 constexpr int SideMargins = 2 * 20;
 
-int OpenCountdowns() {
+}  // namespace
+
+int TPowerCountdownForm::OpenCount() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return int(std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
         return qobject_cast<const TPowerCountdownForm*>(window) != nullptr && window->isVisible();
     }));
 }
-
-}  // namespace
 
 QString TPowerCountdownForm::ActionLine(const TAlarmData& alarm) {
     return QStringLiteral("定时 %1 %2 到了，将%3。")
@@ -41,7 +41,7 @@ QString TPowerCountdownForm::SecondsLine(const TAlarmData& alarm, int seconds) {
 TPowerCountdownForm* TPowerCountdownForm::Open(const TAlarmData& alarm, int seconds, Answer answer,
                                                platform::BoxKeyGuard::Clock clock) {
     auto* form = new TPowerCountdownForm(alarm, seconds, std::move(answer));
-    const int cascade = OpenCountdowns() * CascadeStep;
+    const int cascade = OpenCount() * CascadeStep;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         form->move(screen->availableGeometry().center() - form->rect().center() +
                    QPoint(cascade, cascade));
@@ -64,9 +64,13 @@ TPowerCountdownForm::TPowerCountdownForm(const TAlarmData& alarm, int seconds, A
     setWindowIcon(TSkinCtrlModule::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     lblAction = form.Label("lblAction", ActionLine(alarm), {20, 18});
-    lblSecondsLeft = form.Label("lblSecondsLeft", SecondsLine(alarm, FSecondsLeft), {20, 46});
-    btnRunNow = form.Button("btnRunNow", QStringLiteral("立即执行"), {85, 80, 75, 25});
-    btnCancel = form.Button("btnCancel", QStringLiteral("取消"), {180, 80, 75, 25});
+    lblSecondsLeft = form.Label("lblSecondsLeft", {}, {20, 46});
+    QFont emphasis = lblSecondsLeft->font();
+    emphasis.setBold(true);
+    lblSecondsLeft->setFont(emphasis);
+    ShowSecondsLeft();
+    btnRunNow = form.Button("btnRunNow", QStringLiteral("立即执行"), {95, 84, 75, 25});
+    btnCancel = form.Button("btnCancel", QStringLiteral("取消"), {190, 84, 75, 25});
     // Enter answers 取消 unless the focus is moved: the safe answer for a key typed blind.
     TFormBuilder::UseDialogKeys(this, btnCancel);
     btnCancel->setFocus();

@@ -33,6 +33,9 @@ public:
 
     TPowerCountdownForm(const TAlarmData& alarm, int seconds, Answer answer);
 
+    // How many countdowns are open, unanswered.
+    static int OpenCount();
+
     int SecondsLeft() const { return FSecondsLeft; }
     // One second has passed (the window's timer calls it every second): counts down, and
     // carries the action out when none is left.

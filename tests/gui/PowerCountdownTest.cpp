@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -359,6 +360,20 @@ TEST_F(MainWindowCountdown, AnOptionsFileThatDoesNotReadIsToldAndLeftAlone) {
     }
     EXPECT_TRUE(told);
     EXPECT_TRUE(QFileInfo(OptionsFile()).isDir());
+}
+
+TEST_F(MainWindowCountdown, ExitSaysThatACountdownWillBeDropped) {
+    WriteOptions("[Options]\nPowerCountdown=10\n");
+    auto form = FirePowerOff();
+    ASSERT_EQ(OpenCountdowns().size(), 1u);
+    QSignalSpy exits(form.get(), &TMainForm::TerminateRequested);
+    fixture.Fake->Answers = {false};
+    Click(Child<QPushButton>(form.get(), "btnExit"));
+    ASSERT_EQ(fixture.Fake->Boxes.size(), 1u);
+    EXPECT_EQ(fixture.Fake->Boxes[0].Text,
+              "有正在倒计时的关机、重启或注销，退出后将不再执行。确定退出程序么？");
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(OpenCountdowns().size(), 1u);
 }
 
 TEST_F(MainWindowCountdown, QuittingClosesTheCountdownWithoutTheAction) {
