@@ -46,6 +46,12 @@ TPowerCountdownForm* TPowerCountdownForm::Open(const TAlarmData& alarm, int seco
         form->move(screen->availableGeometry().center() - form->rect().center() +
                    QPoint(cascade, cascade));
     }
+    // Over a modal dialog (the editor, the options, a reminder) it would be out of reach until
+    // that closes: it becomes modal itself then, in front of the dialog, so that it can be
+    // answered. Otherwise it blocks nothing, other countdowns included.
+    if (QApplication::activeModalWidget() != nullptr) {
+        form->setWindowModality(Qt::ApplicationModal);
+    }
     // It comes up unasked, perhaps while the user types elsewhere.
     new platform::BoxKeyGuard(form, std::move(clock));
     form->show();

@@ -3,7 +3,8 @@
 // The countdown before the power action of an alarm that fired without a reminder: a
 // top-most window that names the action and the alarm's time and counts the seconds left,
 // with 立即执行 and 取消. When the time runs out the action goes ahead without a question.
-// The window never blocks: the checker and other countdowns go on while it is open. Closing
+// The window never blocks the checker, and other windows only when it opens over a modal
+// dialog, which would otherwise keep it out of reach. Closing
 // it (Escape, the title bar) is 取消; destroying it unanswered (the program ends) answers
 // nothing, so the action is not carried out.
 

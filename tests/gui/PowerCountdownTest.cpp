@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,13 @@ std::vector<TPowerCountdownForm*> OpenCountdowns() {
 
 QString Text(const QWidget* form, const char* label) {
     return Child<QLabel>(form, label)->text();
+}
+
+// A click as the system delivers it: to the window, where a modal window may stop it.
+void ClickThroughWindow(QWidget* button) {
+    QWidget* window = button->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(window, button->rect().center()));
 }
 
 // The open countdown whose action line names `action`.
@@ -164,11 +172,30 @@ TEST_F(CountdownTest, KeysInItsFirstSecondDoNothing) {
     EXPECT_EQ(Answers, std::vector<bool>{false});
 }
 
+TEST_F(CountdownTest, OverAModalDialogItCanStillBeAnswered) {
+    QDialog editor;
+    WhenModalShows<QDialog>([this, &editor](QDialog*) {
+        TPowerCountdownForm* form = Open(actPowerOff, 30);
+        Clock += platform::BoxKeyGuard::QuietMSecs;
+        ClickThroughWindow(Child<QPushButton>(form, "btnCancel"));
+        EXPECT_EQ(Answers, std::vector<bool>{false});
+        editor.reject();
+    });
+    editor.exec();
+    EXPECT_EQ(Answers, std::vector<bool>{false});
+}
+
 TEST_F(CountdownTest, SeveralOpenAtOnceStandApart) {
+    // Neither blocks the other.
     TPowerCountdownForm* first = Open(actPowerOff, 30);
     TPowerCountdownForm* second = Open(actLogOff, 30);
     EXPECT_EQ(OpenCountdowns().size(), 2u);
     EXPECT_NE(first->pos(), second->pos());
+    EXPECT_FALSE(first->isModal());
+    Clock += platform::BoxKeyGuard::QuietMSecs;
+    ClickThroughWindow(Child<QPushButton>(first, "btnCancel"));
+    ClickThroughWindow(Child<QPushButton>(second, "btnRunNow"));
+    EXPECT_EQ(Answers, (std::vector<bool>{false, true}));
 }
 
 // The checker as the program hosts it (firings aside), opening the real countdown window.
