@@ -257,6 +257,9 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
         next = NextOccurrence(*Data, StartOfSecond(platform::Backend().CurrentDateTime()), moments);
     }
     firing.Confirmed = !Data->EnabledHint || AskReminder(*Data);
+    // Nobody was asked: a power action gets a countdown in which it can still be stopped.
+    firing.Deferred = firing.Confirmed && !Data->EnabledHint && PowerCountdownSecs > 0 &&
+                      OnCountdown && IsPowerAction(Data->Action);
     // The list in use shows the firing at once; the file follows with the save.
     if (next) {
         firing.Next = next->Alarm;
@@ -267,6 +270,9 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
         if (firing.Removed) {
             items.Remove(Data, true);
         }
+    }
+    if (firing.Deferred) {
+        FPendingCountdowns.push_back(firing);
     }
     if (OnFired) {
         OnFired(firing);
@@ -317,6 +323,9 @@ void TAlarm::Report(const UnicodeString& Message) {
 void TAlarm::FlushReports() {
     // Reported after the pass, with Busy clear, so a modal error display cannot hold up the
     // checking of later seconds.
+    for (const TFiring& firing : std::exchange(FPendingCountdowns, {})) {
+        OnCountdown(firing);
+    }
     const QStringList reports = std::exchange(FPendingReports, {});
     for (const QString& message : reports) {
         if (OnError) {

@@ -95,6 +95,14 @@ public:
     // Takes over the slow rest of each firing (see Firing.h), so that the pass goes on at
     // once. Unset, the pass carries it out itself and reports refusals and save failures.
     std::function<void(const TFiring& Firing)> OnFired;
+    // Seconds of warning before the action of an alarm that fires without a reminder and
+    // powers off, restarts or logs off; 0 carries it out at once, as does an unset
+    // OnCountdown.
+    int PowerCountdownSecs = 0;
+    // Takes over the action of such a firing (marked Deferred), after the pass that fired it,
+    // to carry it out once its countdown runs out or to drop it. The save goes ahead at once
+    // as for any firing.
+    std::function<void(const TFiring& Firing)> OnCountdown;
 
 private:
     bool AlreadyFiredThisSecond(const TAlarmData& Data);
@@ -122,4 +130,5 @@ private:
     bool FResuming = false;
     QStringList FPendingReports;
     std::vector<TMissedAlarm> FPendingMissed;
+    std::vector<TFiring> FPendingCountdowns;
 };

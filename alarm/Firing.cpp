@@ -3,8 +3,12 @@
 #include "alarm/AlarmMatch.h"
 #include "platform/SystemBackend.h"
 
+bool IsPowerAction(int action) {
+    return action == actPowerOff || action == actRestart || action == actLogOff;
+}
+
 QString CarryOutAction(const TFiring& Firing) {
-    if (!Firing.Confirmed) {
+    if (!Firing.Confirmed || Firing.Deferred) {
         return {};
     }
     const TAlarmData& alarm = Firing.Alarm;

@@ -23,10 +23,16 @@ struct TFiring {
     // A repeating alarm as it stands at its next occurrence: written in place of the fired
     // one, which stays enabled.
     std::optional<TAlarmData> Next;
+    // The action waits for a countdown that the host runs (see TAlarm::OnCountdown): only
+    // the save is done now, the action later or never.
+    bool Deferred = false;
 };
 
+// Power off, restart or log off: the actions that a countdown may go before.
+bool IsPowerAction(int action);
+
 // Asks the system for the firing's action; what to tell the user when the system refused it,
-// an empty text otherwise (also when there is no action or it was cancelled).
+// an empty text otherwise (also when there is no action, it was cancelled or it is deferred).
 QString CarryOutAction(const TFiring& Firing);
 
 // Writes the firing's change onto the file as it is now, keeping what other writers changed

@@ -1,5 +1,6 @@
 #include "app/CheckerHost.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include "alarm/AlarmRepeat.h"
@@ -111,6 +112,39 @@ void TCheckerHost::Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool l
     Q_EMIT ListChanged();
     if (!FAlarm.Busy) {
         FClock->Plan();
+    }
+}
+
+void TCheckerHost::SetCountdownOpener(CountdownOpener open) {
+    FOpenCountdown = std::move(open);
+    FAlarm.OnCountdown = nullptr;
+    if (FOpenCountdown) {
+        FAlarm.OnCountdown = [this](const TFiring& firing) { StartCountdown(firing); };
+    }
+}
+
+void TCheckerHost::StartCountdown(const TFiring& firing) {
+    // The window may outlive the host (the program ending): its answer then goes nowhere.
+    QPointer<TCheckerHost> self(this);
+    FOpenCountdown(firing, FAlarm.PowerCountdownSecs, [self, firing](bool carryOut) {
+        if (self) {
+            self->CountdownEnded(firing, carryOut);
+        }
+    });
+}
+
+void TCheckerHost::CountdownEnded(TFiring firing, bool carryOut) {
+    if (!carryOut) {
+        return;  // as a cancelled reminder: the alarm is already saved as handled
+    }
+    firing.Deferred = false;
+    if (FRunner) {
+        FRunner->RunAction(firing);
+        return;
+    }
+    const QString refusal = CarryOutAction(firing);
+    if (!refusal.isEmpty()) {
+        Q_EMIT Notice(refusal);
     }
 }
 
