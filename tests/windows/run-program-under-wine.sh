@@ -327,6 +327,8 @@ reminder_box_then_action() {
         sleep 0.3
     done
     [[ -n "$box" ]] || { echo "no reminder box"; return 1; }
+    local size
+    size="$(window_size "$box" | tr ' ' x)"
     xprop -id "$box" _NET_WM_STATE | tee "$work/box-state.txt"
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
@@ -334,7 +336,8 @@ reminder_box_then_action() {
     press_ok "$title"
     wait_until 6 test -f "$portable/fired.txt" && return 0
     if [[ -z "$(windows_named "$title" | grep -vx "$main_window")" ]]; then
-        echo "the box closed but the action did not run"
+        echo "the box closed but the action did not run; windows of its size ($size):"
+        xwininfo -root -tree | grep -F " ${size}+" || true
     else
         echo "the box is still open after OK"
     fi
