@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "alarm/AlarmFileChange.h"
+#include "alarm/AlarmRepeat.h"
 #include "alarm/Firing.h"
 #include "alarm/LocalMoment.h"
 #include "alarm/ReminderDetails.h"
@@ -134,6 +135,7 @@ void TAlarm::Check() {
 
         lum::TItems<TAlarmData>& items = *DataFile->Items;
         TLocalMoments moments;
+        int moved = 0;     // repeating alarms moved on without firing
         int position = 0;  // in the list as the pass found it, counting from 1
         for (int i = 0; i < items.GetCount();) {
             ++position;
@@ -146,10 +148,27 @@ void TAlarm::Check() {
             // Compared as moments, not clock readings: on the days the clocks change, a reading
             // may never come or come twice.
             const QDateTime moment = DueMoment(AlarmTime, moments);
-            if (afterGap && alarm->Enabled && moment > gapStart && moment < now) {
+            // A repeating alarm still at an occurrence that has passed (unseen, or written so
+            // by someone) catches up: to now when an occurrence falls in it, else it moves on.
+            std::optional<TNextOccurrence> caughtUp;
+            if (alarm->Enabled && moment < now && alarm->Type != 0) {
+                caughtUp = NextOccurrence(*alarm, now.addSecs(-1), moments);
+            }
+            if (caughtUp) {
+                if (whileNotRunning || (afterGap && moment > gapStart)) {
+                    FPendingMissed.push_back({position, *alarm, whileNotRunning, caughtUp->Passed});
+                }
+                if (caughtUp->Moment != now) {
+                    MoveOn(alarm, i + 1, caughtUp->Alarm);
+                    ++moved;
+                    ++i;
+                    continue;
+                }
+            } else if (afterGap && alarm->Enabled && moment > gapStart && moment < now) {
                 FPendingMissed.push_back({position, *alarm, whileNotRunning});
             }
-            if (!alarm->Enabled || moment != now || AlreadyFiredThisSecond(*alarm)) {
+            const bool due = moment == now || caughtUp;
+            if (!alarm->Enabled || !due || AlreadyFiredThisSecond(*alarm)) {
                 ++i;
                 continue;
             }
@@ -160,7 +179,7 @@ void TAlarm::Check() {
                 ++i;
             }
         }
-        Changed = FiredCount > 0;
+        Changed = FiredCount > 0 || moved > 0;
     }
     FlushReports();
 }
@@ -190,7 +209,14 @@ std::optional<QDateTime> TAlarm::NextDueAfter(const QDateTime& After) const {
         if (!alarm.Enabled) {
             continue;
         }
-        const std::optional<QDateTime> moment = AlarmMoment(alarm, moments);
+        std::optional<QDateTime> moment = AlarmMoment(alarm, moments);
+        if (moment && *moment <= after && alarm.Type != 0) {
+            // A repeating alarm the checker has not moved on yet.
+            if (const std::optional<TNextOccurrence> occurrence =
+                    NextOccurrence(alarm, after, moments)) {
+                moment = occurrence->Moment;
+            }
+        }
         if (moment && *moment > after && (!next || *moment < *next)) {
             next = moment;
         }
@@ -229,17 +255,35 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     firing.FileName = DataFile->FileName;
     firing.Alarm = *Data;
     firing.Position = index + 1;
+    // A repeating alarm's next occurrence follows the second it fired in, however long its
+    // reminder stays open.
+    std::optional<TNextOccurrence> next;
+    if (Data->Type != 0) {
+        TLocalMoments moments;
+        next = NextOccurrence(*Data, StartOfSecond(platform::Backend().CurrentDateTime()), moments);
+    }
     if (Data->EnabledHint) {
         const std::unique_ptr<platform::SoundPlayer> sound = FSound.Loop(*Data, firing.Position);
         firing.Confirmed = AskReminder(*Data);
     } else {
         FSound.Once(*Data, firing.Position);
     }
-    firing.Removed = Data->AutoRemove;
+    // Nobody was asked: a power action gets a countdown in which it can still be stopped.
+    firing.Deferred = firing.Confirmed && !Data->EnabledHint && PowerCountdownSecs > 0 &&
+                      OnCountdown && IsPowerAction(Data->Action);
     // The list in use shows the firing at once; the file follows with the save.
-    Data->Enabled = false;
-    if (firing.Removed) {
-        items.Remove(Data, true);
+    if (next) {
+        firing.Next = next->Alarm;
+        *Data = next->Alarm;
+    } else {
+        firing.Removed = Data->AutoRemove;
+        Data->Enabled = false;
+        if (firing.Removed) {
+            items.Remove(Data, true);
+        }
+    }
+    if (firing.Deferred) {
+        FPendingCountdowns.push_back(firing);
     }
     if (OnFired) {
         OnFired(firing);
@@ -247,6 +291,21 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
         CarryOut(firing);
     }
     ++FiredCount;
+}
+
+void TAlarm::MoveOn(TAlarmData* Data, int Position, const TAlarmData& Next) {
+    TFiring firing;
+    firing.FileName = DataFile->FileName;
+    firing.Alarm = *Data;
+    firing.Position = Position;
+    firing.Confirmed = false;  // nothing fired: no action
+    firing.Next = Next;
+    *Data = Next;
+    if (OnFired) {
+        OnFired(firing);
+    } else {
+        CarryOut(firing);
+    }
 }
 
 void TAlarm::CarryOut(const TFiring& Firing) {
@@ -275,6 +334,9 @@ void TAlarm::Report(const UnicodeString& Message) {
 void TAlarm::FlushReports() {
     // Reported after the pass, with Busy clear, so a modal error display cannot hold up the
     // checking of later seconds.
+    for (const TFiring& firing : std::exchange(FPendingCountdowns, {})) {
+        OnCountdown(firing);
+    }
     const QStringList reports = std::exchange(FPendingReports, {});
     for (const QString& message : reports) {
         if (OnError) {

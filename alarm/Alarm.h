@@ -29,6 +29,9 @@ struct TMissedAlarm {
     // Due while no program ran (since the second ResumeFrom was given), rather than during
     // a gap in this run.
     bool WhileNotRunning = false;
+    // How many of its occurrences passed: more than one only for a repeating alarm, which
+    // is named once and moved on to its next occurrence.
+    qint64 Occurrences = 1;
 };
 
 class TAlarm final {
@@ -56,10 +59,12 @@ public:
     // Sets AlarmTime from the alarm's texts; raises EConvertError when they do not read.
     void GetAlarmTime(TAlarmData* Data);
     // Fires a due alarm: reminder (its sound looped while the box is open, or played once
-    // without a box), then switched off or removed in the list in use; the action unless
-    // cancelled and the save go to OnFired, or are done here when it is unset.
+    // without a box), then switched off or removed in the list in use (a repeating alarm moved
+    // on to its next occurrence instead); the action unless cancelled and the save go to
+    // OnFired, or are done here when it is unset.
     void DoAlarm(TAlarmData* Data);
-    // The first second after `After` in which an enabled alarm of the list is due.
+    // The first second after `After` in which an enabled alarm of the list is due (for a
+    // repeating alarm not yet moved past `After`, its next occurrence).
     std::optional<QDateTime> NextDueAfter(const QDateTime& After) const;
     // The first second not yet checked in which an enabled alarm is due: after the last
     // pass's second, so that an alarm whose second has begun (at `Now`) but has not been
@@ -87,15 +92,27 @@ public:
     std::function<void(const UnicodeString& Message)> OnError;
     // Told, after a pass that follows a gap in checking (a reminder box held open, the
     // computer asleep, the clock set forward), of the enabled alarms whose second fell in the
-    // gap. They never fire late and stay in the file as they are.
+    // gap. They never fire late and stay in the file as they are; a repeating alarm is moved
+    // on to its next occurrence, and also told when its date and time had already passed
+    // before the first pass.
     std::function<void(const std::vector<TMissedAlarm>& Missed)> OnMissed;
     // Takes over the slow rest of each firing (see Firing.h), so that the pass goes on at
     // once. Unset, the pass carries it out itself and reports refusals and save failures.
     std::function<void(const TFiring& Firing)> OnFired;
+    // Seconds of warning before the action of an alarm that fires without a reminder and
+    // powers off, restarts or logs off; 0 carries it out at once, as does an unset
+    // OnCountdown.
+    int PowerCountdownSecs = 0;
+    // Takes over the action of such a firing (marked Deferred), after the pass that fired it,
+    // to carry it out once its countdown runs out or to drop it. The save goes ahead at once
+    // as for any firing.
+    std::function<void(const TFiring& Firing)> OnCountdown;
 
 private:
     bool AlreadyFiredThisSecond(const TAlarmData& Data);
     void CollectMissed(const QDateTime& Now);
+    // Moves a repeating alarm whose occurrences passed unseen on to `Next`, without firing.
+    void MoveOn(TAlarmData* Data, int Position, const TAlarmData& Next);
     void CarryOut(const TFiring& Firing);
     void ReportUnreadable(int Position, const TAlarmData& Data);
     void Report(const UnicodeString& Message);
@@ -117,6 +134,7 @@ private:
     bool FResuming = false;
     QStringList FPendingReports;
     std::vector<TMissedAlarm> FPendingMissed;
+    std::vector<TFiring> FPendingCountdowns;
     // Last: its players report into the lists above until they go.
     TAlarmSound FSound;
 };

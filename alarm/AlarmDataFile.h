@@ -19,9 +19,9 @@ enum TAlarmAction : std::int16_t {
 };
 
 // One alarm. Date and Time are kept as the texts the user's settings gave them; only the
-// checker turns them into a moment. Music names the alarm's sound file (AlarmSound.h), empty
-// for none. Type, Interval and Image are reserved: carried through every load and save, read
-// by nothing.
+// checker turns them into a moment. Type and Interval give a repeating alarm's rule
+// (AlarmRepeat.h); Music names the alarm's sound file (AlarmSound.h), empty for none. Image is
+// reserved: carried through every load and save, read by nothing.
 class TAlarmData final {
 public:
     bool Enabled = true;

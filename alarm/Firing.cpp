@@ -3,8 +3,12 @@
 #include "alarm/AlarmMatch.h"
 #include "platform/SystemBackend.h"
 
+bool IsPowerAction(int action) {
+    return action == actPowerOff || action == actRestart || action == actLogOff;
+}
+
 QString CarryOutAction(const TFiring& Firing) {
-    if (!Firing.Confirmed) {
+    if (!Firing.Confirmed || Firing.Deferred) {
         return {};
     }
     const TAlarmData& alarm = Firing.Alarm;
@@ -52,7 +56,9 @@ TChangedAlarmFile SaveFirings(const std::vector<TFiring>& Firings) {
             if (at < 0) {
                 continue;  // removed or changed by someone else meanwhile: theirs stands
             }
-            if (firing.Removed) {
+            if (firing.Next) {
+                *items.GetItem(at) = *firing.Next;
+            } else if (firing.Removed) {
                 items.Delete(at, true);
             } else {
                 items.GetItem(at)->Enabled = false;

@@ -18,19 +18,24 @@ TFiringRunner::~TFiringRunner() {
 }
 
 void TFiringRunner::Run(const TFiring& firing) {
-    if (firing.Confirmed && firing.Alarm.Action != actNone) {
-        CreateLumThread([link = FLink, callbacks = FCallbacks, firing] {
-            const QString refusal = CarryOutAction(firing);
-            if (!refusal.isEmpty()) {
-                link->Post([callbacks, refusal] { callbacks.Problem(refusal); });
-            }
-        }, false);
-    }
+    RunAction(firing);
     {
         std::lock_guard<std::mutex> guard(FLock);
         FSaves.push_back(firing);
     }
     FWake.notify_all();
+}
+
+void TFiringRunner::RunAction(const TFiring& firing) {
+    if (!firing.Confirmed || firing.Deferred || firing.Alarm.Action == actNone) {
+        return;
+    }
+    CreateLumThread([link = FLink, callbacks = FCallbacks, firing] {
+        const QString refusal = CarryOutAction(firing);
+        if (!refusal.isEmpty()) {
+            link->Post([callbacks, refusal] { callbacks.Problem(refusal); });
+        }
+    }, false);
 }
 
 void TFiringRunner::SaveLoop() {

@@ -39,7 +39,10 @@ public:
     TFiringRunner(const TFiringRunner&) = delete;
     TFiringRunner& operator=(const TFiringRunner&) = delete;
 
+    // The firing's action (unless cancelled or deferred) and its save.
     void Run(const TFiring& firing);
+    // Only the action, on a thread of its own: a deferred one whose countdown ran out.
+    void RunAction(const TFiring& firing);
 
 private:
     void SaveLoop();

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "alarm/Alarm.h"
+#include "alarm/AlarmRepeat.h"
 
 TAlarmListModel::TAlarmListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -13,7 +14,9 @@ void TAlarmListModel::SetAlarms(std::vector<TAlarmData> alarms) {
     FMoments.reserve(FAlarms.size());
     TLocalMoments moments;
     for (const TAlarmData& alarm : FAlarms) {
-        FMoments.push_back(alarm.Enabled ? AlarmMoment(alarm, moments) : std::nullopt);
+        // A repeating alarm never passes for good: the checker moves it on.
+        const bool passes = alarm.Enabled && (alarm.Type == 0 || !RepeatRuleOf(alarm).Repeats());
+        FMoments.push_back(passes ? AlarmMoment(alarm, moments) : std::nullopt);
     }
     FPassed.assign(FAlarms.size(), false);
     endResetModel();
@@ -45,6 +48,9 @@ QString TAlarmListModel::RowToolTip(int row) const {
     QStringList lines = {
         QStringLiteral("提示文本：%1").arg(alarm.HintText.isEmpty() ? none : alarm.HintText),
         QStringLiteral("路径或网址：%1").arg(alarm.Path.isEmpty() ? none : alarm.Path)};
+    if (RepeatRuleOf(alarm).Repeats()) {
+        lines << QStringLiteral("重复：%1").arg(RepeatWords(alarm));
+    }
     if (IsPassed(row)) {
         lines << QStringLiteral("该定时的时间已过，不会再执行。");
     }

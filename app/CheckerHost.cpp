@@ -1,7 +1,9 @@
 #include "app/CheckerHost.h"
 
+#include <QPointer>
 #include <QTimer>
 
+#include "alarm/AlarmRepeat.h"
 #include "alarm/FiringRunner.h"
 #include "app/AlarmFileWatcher.h"
 #include "app/CheckerClock.h"
@@ -113,6 +115,39 @@ void TCheckerHost::Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool l
     }
 }
 
+void TCheckerHost::SetCountdownOpener(CountdownOpener open) {
+    FOpenCountdown = std::move(open);
+    FAlarm.OnCountdown = nullptr;
+    if (FOpenCountdown) {
+        FAlarm.OnCountdown = [this](const TFiring& firing) { StartCountdown(firing); };
+    }
+}
+
+void TCheckerHost::StartCountdown(const TFiring& firing) {
+    // The window may outlive the host (the program ending): its answer then goes nowhere.
+    QPointer<TCheckerHost> self(this);
+    FOpenCountdown(firing, FAlarm.PowerCountdownSecs, [self, firing](bool carryOut) {
+        if (self) {
+            self->CountdownEnded(firing, carryOut);
+        }
+    });
+}
+
+void TCheckerHost::CountdownEnded(TFiring firing, bool carryOut) {
+    if (!carryOut) {
+        return;  // as a cancelled reminder: the alarm is already saved as handled
+    }
+    firing.Deferred = false;
+    if (FRunner) {
+        FRunner->RunAction(firing);
+        return;
+    }
+    const QString refusal = CarryOutAction(firing);
+    if (!refusal.isEmpty()) {
+        Q_EMIT Notice(refusal);
+    }
+}
+
 void TCheckerHost::Wake() {
     if (FClock->WokeEarly()) {
         FClock->Plan();
@@ -170,7 +205,8 @@ void TCheckerHost::TellMissed(const std::vector<TMissedAlarm>& missed) {
         lines << QStringLiteral("第 %1 行  %2 %3  %4  %5")
                      .arg(entry.Position)
                      .arg(entry.Alarm.Date, entry.Alarm.Time, ActionText(entry.Alarm.Action),
-                          entry.Alarm.HintText);
+                          entry.Alarm.HintText) +
+                     PassedOccurrencesWords(entry.Alarm, entry.Occurrences);
     }
     Q_EMIT Missed(missed);
     Q_EMIT Notice(lines.join(u'\n'));

@@ -58,6 +58,20 @@ public:
     // Saves of fired alarms not yet written (or written and not yet taken in).
     int PendingSaves() const;
     const QString& AlarmFileName() const { return FAlarm.DataFile->FileName; }
+    // The first second after `after` in which an enabled alarm of the list in use is due.
+    std::optional<QDateTime> NextDueAfter(const QDateTime& after) const {
+        return FAlarm.NextDueAfter(after);
+    }
+    // Opens, without waiting, the countdown before the power action of an alarm that fired
+    // without a reminder, counting `seconds`; `done(true)` carries the action out (the user
+    // chose to, or the time ran out), `done(false)` drops it, as a cancelled reminder would.
+    // A countdown closed without either (the program ends) drops it too.
+    using CountdownOpener = std::function<void(const TFiring& firing, int seconds,
+                                               std::function<void(bool carryOut)> done)>;
+    // Without an opener, or with 0 seconds, such actions are carried out at once.
+    void SetCountdownOpener(CountdownOpener open);
+    // Seconds of countdown before an unattended power action; 0 for none.
+    void SetPowerCountdown(int seconds) { FAlarm.PowerCountdownSecs = seconds; }
 
 Q_SIGNALS:
     // The list in use was read afresh or changed by a pass.
@@ -73,12 +87,15 @@ private:
     void FileChanged();
     void TellMissed(const std::vector<TMissedAlarm>& missed);
     void Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last);
+    void StartCountdown(const TFiring& firing);
+    void CountdownEnded(TFiring firing, bool carryOut);
 
     TAlarm FAlarm;
     TCheckerClock* FClock = nullptr;
     TAlarmFileWatcher* FWatcher = nullptr;
     std::unique_ptr<TFiringRunner> FRunner;
     TLastCheckedStore FLastChecked;
+    CountdownOpener FOpenCountdown;
     // Firings handed to the runner whose save has not come back yet.
     int FSavesInFlight = 0;
     bool FReloadFailureTold = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "alarm/AlarmFileChange.h"
+#include "alarm/AlarmRepeat.h"
 #include "app/AlarmListColumns.h"
 #include "app/CommandLineAlarm.h"
 #include "app/Itssys.h"
@@ -29,13 +30,14 @@ QString OneLine(QString text) {
 }
 
 // The row number, the list view's columns 开启 to 提示, then the path, the reminder text and
-// the sound file.
+// the repeat rule in words and the sound file.
 QString ListLine(const TAlarmData& alarm, int row) {
     QStringList fields;
     for (int column = colNumber; column <= colHint; ++column) {
         fields << AlarmCellText(alarm, row, column);
     }
-    fields << OneLine(alarm.Path) << OneLine(alarm.HintText) << OneLine(alarm.Music);
+    fields << OneLine(alarm.Path) << OneLine(alarm.HintText) << RepeatWords(alarm)
+           << OneLine(alarm.Music);
     return fields.join(u'\t');
 }
 
@@ -160,7 +162,7 @@ QString CommandLineHelp() {
                "\n"
                "命令：\n"
                "  --list               列出定时，每行一条，以制表符分隔：序号、开启、日期、\n"
-               "                       时间、自动删除、动作、提示、地址、提示文本、声音\n"
+               "                       时间、自动删除、动作、提示、地址、提示文本、重复、声音\n"
                "  --add 时刻 [选项]    添加定时，打印它的序号\n"
                "  --remove N           删除第 N 条定时\n"
                "  --enable N           开启第 N 条定时\n"
@@ -177,6 +179,10 @@ QString CommandLineHelp() {
                "                       logoff（注销）、url（打开网址）、file（打开程序或文件）\n"
                "  --path 文本          网址或文件路径\n"
                "  --hint 文本          开启提示并使用这段文本；不给则不提示\n"
+               "  --repeat 规则        重复：daily（每天）、weekdays（周一至周五）、\n"
+               "                       weekly:1,3,5（每周这几天，1 为周一）、monthly（每月）、\n"
+               "                       yearly（每年）、every:45m（每隔一段时间，如 every:1h30m）；\n"
+               "                       重复的定时执行后移到下一次，不会自动删除\n"
                "  --sound 文件         到时播放的声音文件（WAV、OGG、MP3、FLAC）：\n"
                "                       有提示时循环播放到提示框关闭，否则播放一遍\n"
                "  --keep               执行后不自动删除\n"

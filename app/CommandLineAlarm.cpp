@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "alarm/LocalMoment.h"
 #include "platform/DateTimeText.h"
 
 namespace {
@@ -90,6 +91,42 @@ qint64 SecondsFromDuration(const QString& text) {
     return seconds;
 }
 
+TRepeatRule RepeatFromOption(const QString& text) {
+    const QString word = text.trimmed().toLower();
+    const auto invalid = [&](const QString& why) {
+        return ECommandLineError(QStringLiteral("重复规则“%1”无效：%2").arg(text, why));
+    };
+    TRepeatRule rule;
+    if (word == QLatin1String("daily")) {
+        rule.Kind = TRepeatKind::Daily;
+    } else if (word == QLatin1String("weekdays")) {
+        rule = RepeatRuleOf(std::int16_t(TRepeatKind::Weekly), QStringLiteral("1,2,3,4,5"));
+    } else if (word.startsWith(QLatin1String("weekly:"))) {
+        rule = RepeatRuleOf(std::int16_t(TRepeatKind::Weekly), word.mid(7));
+        if (!rule.Repeats()) {
+            throw invalid(QStringLiteral("星期用 1（周一）到 7（周日）的数字，以逗号分隔"));
+        }
+    } else if (word == QLatin1String("monthly")) {
+        rule.Kind = TRepeatKind::Monthly;
+    } else if (word == QLatin1String("yearly")) {
+        rule.Kind = TRepeatKind::Yearly;
+    } else if (word.startsWith(QLatin1String("every:"))) {
+        const qint64 seconds = SecondsFromDuration(word.mid(6));
+        if (seconds % 60 != 0) {
+            throw invalid(QStringLiteral("间隔以整分钟计，如 45m、1h30m"));
+        }
+        rule = RepeatRuleOf(std::int16_t(TRepeatKind::Every),
+                            QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60));
+        if (!rule.Repeats()) {
+            throw invalid(QStringLiteral("间隔太长"));
+        }
+    } else {
+        throw invalid(
+            QStringLiteral("可用 daily、weekdays、weekly:1,3,5、monthly、yearly、every:45m"));
+    }
+    return rule;
+}
+
 TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTime& now) {
     QDateTime moment;
     if (options.In) {
@@ -108,6 +145,8 @@ TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTi
     }
 
     const QString sound = SoundFromOption(options.Sound.value_or(QString()));
+    const TRepeatRule rule = options.Repeat ? RepeatFromOption(*options.Repeat) : TRepeatRule{};
+    moment.setDate(FirstRepeatDay(rule, moment.date()));
 
     TCommandLineAlarm result;
     result.Moment = moment;
@@ -118,12 +157,23 @@ TCommandLineAlarm MakeCommandLineAlarm(const TAddOptions& options, const QDateTi
     alarm.Enabled = !options.Disabled;
     alarm.AutoRemove = !options.Keep;
     alarm.Action = options.Action;
-    alarm.Type = 0;
-    alarm.Interval = QStringLiteral("0:0");
+    alarm.Type = RepeatType(rule);
+    alarm.Interval = RepeatInterval(rule);
     alarm.Path = options.Path;
     alarm.EnabledHint = options.Hint.has_value();
     alarm.HintText = options.Hint.value_or(QString());
     alarm.Music = sound;
     alarm.Image.clear();
+    if (rule.Repeats() && moment <= now) {
+        // A rule whose first occurrence has passed starts with the next one.
+        TLocalMoments moments;
+        const std::optional<TNextOccurrence> next =
+            NextOccurrence(alarm, now.toUTC(), moments);
+        if (!next) {
+            throw ECommandLineError(QStringLiteral("这条重复定时不会再到期"));
+        }
+        alarm = next->Alarm;
+        result.Moment = next->Moment.toLocalTime();
+    }
     return result;
 }

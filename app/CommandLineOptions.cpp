@@ -176,6 +176,9 @@ TCommandLineRequest ParseCommandLine(const QStringList& arguments) {
         } else if (option == QLatin1String("--sound")) {
             SetOnce(request.Add.Sound, option, reader.Value(option));
             addOnlyOptions << option;
+        } else if (option == QLatin1String("--repeat")) {
+            SetOnce(request.Add.Repeat, option, reader.Value(option));
+            addOnlyOptions << option;
         } else if (option == QLatin1String("--keep")) {
             reader.NoValue(option);
             request.Add.Keep = true;

@@ -22,6 +22,7 @@ struct TAddOptions {
     QString Path;
     std::optional<QString> Hint;
     std::optional<QString> Sound;
+    std::optional<QString> Repeat;
     bool Keep = false;
     bool Disabled = false;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -35,6 +36,22 @@ constexpr ActionItem ActionItems[] = {
     {actNone, u"无动作"},     {actPowerOff, u"关闭计算机"},        {actRestart, u"重启计算机"},
     {actLogOff, u"注销用户"}, {actOpenAddress, u"打开网站或网址"}, {actOpenFile, u"打开程序或文件"},
 };
+
+// The items of the repeat list, each with the kind of repeat it stands for.
+struct RepeatItem {
+    TRepeatKind Kind;
+    QStringView Text;
+};
+
+constexpr RepeatItem RepeatItems[] = {
+    {TRepeatKind::Once, u"不重复"},  {TRepeatKind::Every, u"每隔"},   {TRepeatKind::Daily, u"每天"},
+    {TRepeatKind::Weekly, u"每周"},  {TRepeatKind::Monthly, u"每月"}, {TRepeatKind::Yearly, u"每年"},
+};
+
+constexpr const char* WeekdayBoxNames[7] = {"crbWeekday1", "crbWeekday2", "crbWeekday3",
+                                            "crbWeekday4", "crbWeekday5", "crbWeekday6",
+                                            "crbWeekday7"};
+constexpr QStringView WeekdayBoxTexts[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
 
 // What OK stores when the list shows no item (the record's code was not one of them): the
 // checker does nothing for it.
@@ -96,7 +113,7 @@ QTime TimeFromEditText(const QString& text) {
 
 TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    TFormBuilder form(this, QStringLiteral("EditAlarmForm"), QSize(377, 268));
+    TFormBuilder form(this, QStringLiteral("EditAlarmForm"), QSize(377, 301));
     setWindowTitle(QStringLiteral("EditAlarmForm"));
 
     crbEnabledAlarm = form.CheckBox("crbEnabledAlarm", QStringLiteral("开启定时"), {16, 8, 89, 25});
@@ -132,16 +149,37 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     lbl5 = form.Label("lbl5", QStringLiteral("文本"), {16, 157});
     edtHintText = form.LineBox<QLineEdit>("edtHintText", {57, 154, 306, 18});
     edtHintText->setText(QStringLiteral("时间到!"));
-    lbl6 = form.Label("lbl6", QStringLiteral("声音"), {16, 192});
-    edtMusic = form.LineBox<QLineEdit>("edtMusic", {57, 189, 176, 18});
-    btnOpenMusic = form.Button("btnOpenMusic", QStringLiteral("浏览"), {240, 186, 59, 25});
-    btnTryMusic = form.Button("btnTryMusic", QStringLiteral("试听"), {304, 186, 59, 25});
-    btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 226, 59, 25});
-    btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 226, 59, 25});
+    lblRepeat = form.Label("lblRepeat", QStringLiteral("重复"), {16, 191});
+    cbbRepeat = form.LineBox<QComboBox>("cbbRepeat", {57, 188, 66, 20});
+    for (const RepeatItem& item : RepeatItems) {
+        cbbRepeat->addItem(item.Text.toString(), int(item.Kind));
+    }
+    // 每隔: hours and minutes; 每周: the days, Monday first. Both share the room after the list.
+    edtEveryHours = form.LineBox<QSpinBox>("edtEveryHours", {130, 188, 62, 20});
+    edtEveryHours->setRange(0, 99999);
+    edtEveryHours->setValue(1);
+    lblHours = form.Label("lblHours", QStringLiteral("小时"), {196, 191});
+    edtEveryMinutes = form.LineBox<QSpinBox>("edtEveryMinutes", {230, 188, 46, 20});
+    edtEveryMinutes->setRange(0, 59);
+    lblMinutes = form.Label("lblMinutes", QStringLiteral("分钟"), {280, 191});
+    for (int day = 0; day < 7; ++day) {
+        crbWeekdays[day] = form.CheckBox(WeekdayBoxNames[day], WeekdayBoxTexts[day].toString(),
+                                         {126 + day * 34, 186, 34, 25});
+    }
+    lbl6 = form.Label("lbl6", QStringLiteral("声音"), {16, 225});
+    edtMusic = form.LineBox<QLineEdit>("edtMusic", {57, 222, 176, 18});
+    btnOpenMusic = form.Button("btnOpenMusic", QStringLiteral("浏览"), {240, 219, 59, 25});
+    btnTryMusic = form.Button("btnTryMusic", QStringLiteral("试听"), {304, 219, 59, 25});
+    btnOK = form.Button("btnOK", QStringLiteral("确定"), {94, 259, 59, 25});
+    btnChange = form.Button("btnChange", QStringLiteral("取消"), {212, 259, 59, 25});
     // A CJK font's line is taller than the room the design leaves for these labels.
     TFormBuilder::KeepAbove(lbl4, edtPath);
     TFormBuilder::CentreOnLine(lbl5, edtHintText);
+    TFormBuilder::CentreOnLine(lblRepeat, cbbRepeat);
+    TFormBuilder::CentreOnLine(lblHours, edtEveryHours);
+    TFormBuilder::CentreOnLine(lblMinutes, edtEveryMinutes);
     TFormBuilder::CentreOnLine(lbl6, edtMusic);
+    cbbRepeatChange();
     TFormBuilder::UseDialogKeys(this, btnOK);
 
     dlgOpen1 = new QFileDialog(this);
@@ -164,6 +202,11 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     connect(btnOpenMusic, &QPushButton::clicked, this, &TEditAlarmForm::btnOpenMusicClick);
     connect(btnTryMusic, &QPushButton::clicked, this, &TEditAlarmForm::btnTryMusicClick);
     connect(ShowTimeTimer, &QTimer::timeout, this, &TEditAlarmForm::ShowTimeTimerTimer);
+    connect(cbbRepeat, &QComboBox::currentIndexChanged, this, &TEditAlarmForm::cbbRepeatChange);
+    connect(edtEveryHours, &QSpinBox::valueChanged, this, &TEditAlarmForm::edtEveryHoursChange);
+    for (QCheckBox* box : crbWeekdays) {
+        connect(box, &QCheckBox::clicked, this, &TEditAlarmForm::crbWeekdayClick);
+    }
     ShowTimeTimer->start();
 }
 
@@ -173,6 +216,9 @@ bool TEditAlarmForm::AddAlarm(TAlarmData* record) {
     ShowTimeTimerTimer();
     setWindowTitle(QStringLiteral("添加定时"));
     InitTime();
+    FEditing = false;
+    FLoadedRule.reset();
+    ShowRepeat(TRepeatRule{});
     return RunModal(record);
 }
 
@@ -210,23 +256,104 @@ void TEditAlarmForm::LoadAlarm(TAlarmData* record) {
     crbEnabledHint->setChecked(record->EnabledHint);
     edtHintText->setText(record->HintText);
     edtMusic->setText(record->Music);
+    // A rule this program cannot read (a later version's) shows as 不重复, as it behaves.
+    FEditing = true;
+    FLoadedType = record->Type;
+    FLoadedInterval = record->Interval;
+    FLoadedRule.reset();
+    if (RepeatReadable(record->Type, record->Interval)) {
+        FLoadedRule = RepeatRuleOf(*record);
+    }
+    ShowRepeat(FLoadedRule.value_or(TRepeatRule{}));
+    FLoadedShown = ShownRepeat();
+    FLoadedDate = edtDate->date();
 }
 
 void TEditAlarmForm::SaveAlarm(TAlarmData* record) {
-    const QDate date = edtDate->date();
+    const TRepeatRule rule = ShownRepeat();
+    // A weekly alarm begins on its first chosen day.
+    const QDate date = FirstRepeatDay(rule, edtDate->date());
     record->Date = DateToStr(EncodeDate(date.year(), unsigned(date.month()), unsigned(date.day())));
     record->Time = edtTime->time().toString(QStringLiteral("HH:mm:ss"));
     record->Enabled = crbEnabledAlarm->isChecked();
     record->AutoRemove = crbAutoRemove->isChecked();
     const QVariant action = cbbActive->currentData();
     record->Action = action.isValid() ? std::int16_t(action.toInt()) : NoListedAction;
-    record->Type = 0;
-    record->Interval = QStringLiteral("0:0");
+    // The stored rule stands while the row shows it unchanged: one this program cannot read,
+    // and the day a monthly or yearly rule keeps while its date shows a shorter month's end
+    // (as long as that date stays).
+    const bool rowUnchanged = FEditing && rule == FLoadedShown;
+    if (!rowUnchanged || (FLoadedRule && edtDate->date() != FLoadedDate)) {
+        record->Type = RepeatType(rule);
+        record->Interval = RepeatInterval(rule);
+    } else {
+        record->Type = FLoadedType;
+        record->Interval = FLoadedInterval;
+    }
     record->Path = edtPath->text();
     record->EnabledHint = crbEnabledHint->isChecked();
     record->HintText = edtHintText->text();
     record->Music = edtMusic->text();
     record->Image.clear();
+}
+
+void TEditAlarmForm::ShowRepeat(const TRepeatRule& rule) {
+    cbbRepeat->setCurrentIndex(cbbRepeat->findData(int(rule.Kind)));
+    // The boxes of the other kinds start afresh: an hour, no days.
+    const bool every = rule.Kind == TRepeatKind::Every;
+    edtEveryHours->setValue(every ? rule.Minutes / 60 : 1);
+    edtEveryMinutes->setValue(every ? rule.Minutes % 60 : 0);
+    for (int day = 0; day < 7; ++day) {
+        crbWeekdays[day]->setChecked(rule.Weekdays & (1U << day));
+    }
+    cbbRepeatChange();
+}
+
+TRepeatRule TEditAlarmForm::ShownRepeat() const {
+    TRepeatRule rule;
+    rule.Kind = TRepeatKind(cbbRepeat->currentData().toInt());
+    if (rule.Kind == TRepeatKind::Every) {
+        rule.Minutes = edtEveryHours->value() * 60 + edtEveryMinutes->value();
+    }
+    if (rule.Kind == TRepeatKind::Weekly) {
+        for (int day = 0; day < 7; ++day) {
+            if (crbWeekdays[day]->isChecked()) {
+                rule.Weekdays |= std::uint8_t(1U << day);
+            }
+        }
+    }
+    return rule;
+}
+
+void TEditAlarmForm::cbbRepeatChange() {
+    const auto kind = TRepeatKind(cbbRepeat->currentData().toInt());
+    const bool every = kind == TRepeatKind::Every;
+    for (QWidget* control : {static_cast<QWidget*>(edtEveryHours), static_cast<QWidget*>(lblHours),
+                             static_cast<QWidget*>(edtEveryMinutes),
+                             static_cast<QWidget*>(lblMinutes)}) {
+        control->setVisible(every);
+    }
+    for (QCheckBox* box : crbWeekdays) {
+        box->setVisible(kind == TRepeatKind::Weekly);
+    }
+    if (kind == TRepeatKind::Weekly) {
+        crbWeekdayClick();
+    }
+}
+
+void TEditAlarmForm::edtEveryHoursChange(int hours) {
+    // An interval is at least a minute.
+    edtEveryMinutes->setMinimum(hours == 0 ? 1 : 0);
+}
+
+void TEditAlarmForm::crbWeekdayClick() {
+    // A weekly rule keeps at least one day: the date's own when none is left.
+    for (const QCheckBox* box : crbWeekdays) {
+        if (box->isChecked()) {
+            return;
+        }
+    }
+    crbWeekdays[edtDate->date().dayOfWeek() - 1]->setChecked(true);
 }
 
 void TEditAlarmForm::btnOKClick() {

@@ -3,11 +3,14 @@
 // The alarm editor: a modal dialog that fills in one alarm record, in add mode from its
 // defaults and the current time, in edit mode from the record. It never touches the file.
 
+#include <QDate>
 #include <QDialog>
 #include <QTime>
 #include <memory>
+#include <optional>
 
 #include "alarm/AlarmDataFile.h"
+#include "alarm/AlarmRepeat.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTimeEdit;
 class QTimer;
 namespace platform {
@@ -64,6 +68,13 @@ private:
     void ShowTimeTimerTimer();
     // Shows the dialog; on OK fills the record and returns true.
     bool RunModal(TAlarmData* record);
+    // The repeat row: shows `rule`, and the rule it shows.
+    void ShowRepeat(const TRepeatRule& rule);
+    TRepeatRule ShownRepeat() const;
+    // Shows the boxes the chosen kind of repeat needs.
+    void cbbRepeatChange();
+    void edtEveryHoursChange(int hours);
+    void crbWeekdayClick();
 
     QCheckBox* crbEnabledAlarm;
     QLabel* lblShowTime;
@@ -77,6 +88,13 @@ private:
     QCheckBox* crbAutoRemove;
     QLabel* lbl5;
     QLineEdit* edtHintText;
+    QLabel* lblRepeat;
+    QComboBox* cbbRepeat;
+    QSpinBox* edtEveryHours;
+    QLabel* lblHours;
+    QSpinBox* edtEveryMinutes;
+    QLabel* lblMinutes;
+    QCheckBox* crbWeekdays[7];
     QLabel* lbl6;
     QLineEdit* edtMusic;
     QPushButton* btnOpenMusic;
@@ -88,4 +106,13 @@ private:
     QTimer* ShowTimeTimer;
     std::unique_ptr<platform::SoundPlayer> FTrySound;
     bool FTrying = false;
+
+    // What EditAlarm loaded: Type and Interval, the rule they hold (none when they do not
+    // read), what the row showed of it, and the date shown.
+    bool FEditing = false;
+    std::int16_t FLoadedType = 0;
+    QString FLoadedInterval;
+    std::optional<TRepeatRule> FLoadedRule;
+    TRepeatRule FLoadedShown;
+    QDate FLoadedDate;
 };

@@ -22,6 +22,9 @@
 #include "app/EmptyListHint.h"
 #include "app/MainWindowKeys.h"
 #include "app/MissedAlarmsForm.h"
+#include "app/NextAlarmHint.h"
+#include "app/PowerCountdownForm.h"
+#include "app/ProgramOptions.h"
 #include "app/TrayMenu.h"
 #include "app/ErrorDisplay.h"
 #include "app/FormBuilder.h"
@@ -64,6 +67,11 @@ TMainForm::TMainForm(TMainFormSettings settings)
     FChecker = new TCheckerHost({FAlarmFileName, settings.StateFolder,
                                  std::move(settings.WatchRequest), settings.FiringsAside},
                                 tmrGetTime, this);
+    FChecker->SetCountdownOpener(
+        [this](const TFiring& firing, int seconds, std::function<void(bool)> done) {
+            OpenCountdown(firing, seconds, std::move(done));
+        });
+    ApplyOptions();
     connect(FChecker, &TCheckerHost::ListChanged, this, &TMainForm::ShowAlarms);
     connect(FChecker, &TCheckerHost::Notice, this, &TMainForm::ShowCheckerProblem);
     connect(FChecker, &TCheckerHost::PassEnded, this, &TMainForm::CheckerPassEnded);
@@ -168,6 +176,27 @@ void TMainForm::BuildControls() {
     }
 }
 
+void TMainForm::ApplyOptions() {
+    const QString fileName = OptionsFilePath(FAlarmFileName);
+    try {
+        FChecker->SetPowerCountdown(TProgramOptions(fileName).PowerCountdownSecs);
+    } catch (const Exception& error) {
+        // The file is left as it is for the user to mend; meanwhile there is no countdown.
+        FChecker->SetPowerCountdown(0);
+        ShowCheckerProblem(
+            QStringLiteral("%1\n选项没有读入，关机、重启、注销前不倒计时。").arg(error.Message));
+    }
+}
+
+void TMainForm::OpenCountdown(const TFiring& firing, int seconds,
+                              std::function<void(bool)> done) {
+    TPowerCountdownForm* countdown =
+        TPowerCountdownForm::Open(firing.Alarm, seconds, std::move(done));
+    // Without an owner, so that it shows while this window is in the tray; gone with it,
+    // unanswered, when the program ends: the action is then not carried out.
+    connect(this, &QObject::destroyed, countdown, [countdown] { delete countdown; });
+}
+
 void TMainForm::RefreshList() {
     // One read serves both: the checker reloads, and the rows are made from what it read.
     // So the list always shows what the checker works on.
@@ -183,6 +212,7 @@ void TMainForm::ShowAlarms() {
     }
     FListModel->SetAlarms(std::move(alarms));
     FListModel->SetNow(platform::Backend().CurrentDateTime());
+    trycn1MouseMove();  // the next alarm may have changed
 }
 
 int TMainForm::SelectedRow() const {
@@ -286,12 +316,22 @@ void TMainForm::btnAboutClick() {
 }
 
 void TMainForm::btnOptionClick() {
-    RunShowingErrors([this] { lum::FormShowModal(new TOptionForm(this)); });
+    RunShowingErrors([this] {
+        lum::FormShowModal(new TOptionForm(this, {}, OptionsFilePath(FAlarmFileName)));
+        ApplyOptions();
+    });
 }
 
 void TMainForm::btnExitClick() {
-    if (FListModel->rowCount() > 0 && !lum::AskBox(QStringLiteral("有定时任务，确定退出程序么？"),
-                                                   QStringLiteral("询问"), this)) {
+    // Ending the program drops the actions still counting down: not without saying so.
+    if (TPowerCountdownForm::OpenCount() > 0) {
+        if (!lum::AskBox(QStringLiteral("有正在倒计时的关机、重启或注销，退出后将不再执行。确定退出程序么？"),
+                         QStringLiteral("询问"), this)) {
+            return;
+        }
+    } else if (FListModel->rowCount() > 0 &&
+               !lum::AskBox(QStringLiteral("有定时任务，确定退出程序么？"), QStringLiteral("询问"),
+                            this)) {
         return;
     }
     close();
@@ -381,8 +421,9 @@ void TMainForm::trycn1Click() {
 }
 
 void TMainForm::trycn1MouseMove() {
-    const QString hint =
-        platform::Backend().CurrentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QDateTime now = platform::Backend().CurrentDateTime();
+    const QString hint = now.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u'\n' +
+                         NextAlarmLine(FChecker->NextDueAfter(now), now);
     if (trycn1->toolTip() != hint) {
         trycn1->setToolTip(hint);
     }

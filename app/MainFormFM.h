@@ -23,6 +23,7 @@ class TLumAdImage;
 class TLumCheckUpdate;
 class TMissedAlarmsForm;
 struct TChangedAlarmFile;
+struct TFiring;
 
 struct TMainFormSettings {
     // The alarm file; the program's own (AlarmFilePath()) when empty.
@@ -58,7 +59,8 @@ public:
     void StartHidden();
     // Brings the window back from the tray (tray click, or a second start of the program).
     void trycn1Click();
-    // Sets the tray icon's hint to the current date and time, "yyyy-mm-dd hh:mm".
+    // Sets the tray icon's hint to the current date and time, "yyyy-mm-dd hh:mm", and under
+    // it the next alarm due and the time left (NextAlarmHint.h).
     void trycn1MouseMove();
 
     // 1 from a hidden start until the window is first brought back, 0 otherwise.
@@ -101,6 +103,10 @@ private:
     // Rebuilds the rows from the checker's list.
     void ShowAlarms();
     void CheckerPassEnded(bool first);
+    // Gives the checker the countdown of the options file beside the alarm file.
+    void ApplyOptions();
+    // The countdown window before an unattended power action (PowerCountdownForm.h).
+    void OpenCountdown(const TFiring& firing, int seconds, std::function<void(bool)> done);
 
     // Every AdTimer tick: starts a probe unless one runs; once a probe reached the site,
     // stops probing and starts the banner and the update check, once.

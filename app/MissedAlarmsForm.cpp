@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "alarm/AlarmRepeat.h"
 #include "app/AlarmListColumns.h"
 #include "app/FormBuilder.h"
 
@@ -45,10 +46,11 @@ TMissedAlarmsForm::TMissedAlarmsForm(QWidget* owner)
 void TMissedAlarmsForm::Add(const std::vector<TMissedAlarm>& missed) {
     for (const TMissedAlarm& entry : missed) {
         const TAlarmData& alarm = entry.Alarm;
+        const QString reminder = ReminderOf(alarm) + PassedOccurrencesWords(alarm, entry.Occurrences);
         auto* item = new QTreeWidgetItem(
             lvMissed, {QString::number(entry.Position), alarm.Date, alarm.Time,
-                       ActionText(alarm.Action), ReminderOf(alarm)});
-        item->setToolTip(4, ReminderOf(alarm));
+                       ActionText(alarm.Action), reminder});
+        item->setToolTip(4, reminder);
     }
 }
 

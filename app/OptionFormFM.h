@@ -1,13 +1,16 @@
 #pragma once
 
-// The options dialog: whether the program starts when the user logs in. The check box is
-// read from the start-at-login entry when the dialog is made; OK writes the entry, Cancel
-// leaves it alone.
+// The options dialog: whether the program starts when the user logs in, read from the
+// start-at-login entry, and the countdown before an unattended power action, read from the
+// program's settings file (ProgramOptions.h), both when the dialog is made; OK writes both,
+// Cancel leaves them alone.
 
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
+class QSpinBox;
 
 // The start-at-login command: the program's full path and " 1", the argument of the hidden
 // start, quoted as the system's store expects (platform::RunAtLoginCommand).
@@ -19,7 +22,10 @@ class TOptionForm final : public QDialog {
 
 public:
     // programPath: the program file the entry starts; the running program when empty.
-    explicit TOptionForm(QWidget* owner, const QString& programPath = {});
+    // optionsFile: the settings file; the one beside the program's alarm file when empty.
+    // Raises Exception naming the settings file when it exists but cannot be read.
+    explicit TOptionForm(QWidget* owner, const QString& programPath = {},
+                         const QString& optionsFile = {});
 
 private:
     void btnOKClick();
@@ -27,7 +33,10 @@ private:
     QString Command() const;
 
     QString FProgramPath;
+    QString FOptionsFile;
     QCheckBox* crbBootOnRun;
+    QLabel* lblPowerCountdown;
+    QSpinBox* sePowerCountdown;
     QPushButton* btnOK;
     QPushButton* btnChange;
 };

@@ -36,21 +36,35 @@ struct LoadedBenchFile {
     TAlarmDataFile data;
 };
 
-void CheckPass(benchmark::State& state) {
+// Passes over the list, every alarm in it repeating daily when `repeating`.
+void CheckPasses(benchmark::State& state, bool repeating) {
     platform::SetShortDateFormat("yyyy/M/d");
     ScopedFakeBackend fake;
     BenchFile file(int(state.range(0)));
     TAlarm checker;
     checker.DataFile->FileName = file.path;
     checker.LoadAlarms();
+    lum::TItems<TAlarmData>& items = *checker.DataFile->Items;
+    for (int i = 0; repeating && i < items.GetCount(); ++i) {
+        items.GetItem(i)->Type = 2;
+    }
     for (auto _ : state) {
         checker.Check();
     }
-    if (checker.FiredCount != 0) {
-        state.SkipWithError("an alarm fired");
+    if (checker.FiredCount != 0 || checker.Changed) {
+        state.SkipWithError("an alarm fired or moved");
     }
 }
-BENCHMARK(CheckPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void CheckPass(benchmark::State& state) {
+    CheckPasses(state, false);
+}
+BENCHMARK(CheckPass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void CheckPassRepeating(benchmark::State& state) {
+    CheckPasses(state, true);
+}
+BENCHMARK(CheckPassRepeating)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void AlarmFileLoad(benchmark::State& state) {
     BenchFile file(int(state.range(0)));

@@ -191,4 +191,20 @@ TEST(CommandLineAlarm, WrongMomentsNameTheText) {
     ExpectRefused(dateOnly, "--add 需要 --time", "--date alone");
 }
 
+TEST(CommandLineAlarm, RepeatWordsThatAreNoRuleAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"hourly", "可用 daily、weekdays"},
+        {"weekly:", "星期用 1（周一）到 7（周日）"},
+        {"weekly:0,8", "星期用 1（周一）到 7（周日）"},
+        {"every:90s", "间隔以整分钟计"},
+        {"every:0m", "时长必须大于零"},
+        {"every:", "请用 90s、45m、1h30m"},
+    };
+    for (const auto& [words, message] : cases) {
+        TAddOptions options = In("10m");
+        options.Repeat = QString::fromUtf8(words);
+        ExpectRefused(options, message, words);
+    }
+}
+
 }  // namespace

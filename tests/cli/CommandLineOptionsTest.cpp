@@ -52,9 +52,11 @@ TEST(ParseCommandLine, VerbsAndRows) {
 TEST(ParseCommandLine, AddTakesEveryOptionAndValuesMayBeginWithADash) {
     const TCommandLineRequest request =
         ParseCommandLine({"--add", "--in", "90s", "--action", "file", "--path=/tmp/a b.sh",
-                          "--hint", "-别忘了-", "--sound", "铃 声.mp3", "--keep", "--disabled"});
+                          "--hint", "-别忘了-", "--sound", "铃 声.mp3", "--keep", "--disabled",
+                          "--repeat", "weekdays"});
     EXPECT_EQ(request.Verb, TCommandVerb::Add);
     EXPECT_EQ(request.Add.In, QString("90s"));
+    EXPECT_EQ(request.Add.Repeat, QString("weekdays"));
     EXPECT_FALSE(request.Add.Date);
     EXPECT_FALSE(request.Add.Time);
     EXPECT_EQ(request.Add.Action, actOpenFile);
@@ -99,6 +101,7 @@ TEST(ParseCommandLine, WrongCommandLinesNameTheWordAtFault) {
         {{"--remove", "99999999999"}, "--remove 的序号“99999999999”无效"},
         {{"--list", "--keep"}, "--keep 只能与 --add 同用"},
         {{"--remove", "1", "--hint", "x"}, "--hint 只能与 --add 同用"},
+        {{"--list", "--repeat", "daily"}, "--repeat 只能与 --add 同用"},
         {{"--add", "--action", "shutdown"}, "未知动作“shutdown”"},
         {{"--add", "--action", "Poweroff"}, "未知动作“Poweroff”"},
         {{"--add", "--time", "1:00", "--time", "2:00"}, "选项 --time 重复出现"},

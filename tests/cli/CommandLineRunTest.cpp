@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -63,13 +64,13 @@ protected:
     QString FErr;
 };
 
-TEST_F(CommandLineRun, ListPrintsTheListViewColumnsThenPathTextAndSound) {
+TEST_F(CommandLineRun, ListPrintsTheListViewColumnsThenPathTextRepeatAndSound) {
     WriteThreeAlarms();
     EXPECT_EQ(ListLines(),
               QStringList({
-                  "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\t",
-                  "2\t是\t2027/1/3\t09:30:00\t否\t文件\t是\t/home/u/backup.sh\t备份 完成\t",
-                  "3\t是\t2027/1/4\t22:15:05\t是\t关机\t否\t\t\t",
+                  "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\t不重复\t",
+                  "2\t是\t2027/1/3\t09:30:00\t否\t文件\t是\t/home/u/backup.sh\t备份 完成\t不重复\t",
+                  "3\t是\t2027/1/4\t22:15:05\t是\t关机\t否\t\t\t不重复\t",
               }));
 }
 
@@ -100,6 +101,47 @@ TEST_F(CommandLineRun, AddAppendsAndPrintsTheRow) {
     expected.EnabledHint = true;
     expected.HintText = "开会";
     EXPECT_EQ(*file->Items->GetItem(3), expected);
+}
+
+// Each kind of repeat goes into the file as its Type and Interval and comes out of --list in
+// words; one whose moment has passed starts at its next occurrence (the clock: 2026/12/31
+// 12:00, a Thursday).
+TEST_F(CommandLineRun, AddWithARepeatRoundTripsEveryKind) {
+    const struct {
+        const char* Repeat;
+        const char* Date;
+        const char* Time;
+        short Type;
+        const char* Interval;
+        const char* Stored;  // date and time
+        const char* Words;
+    } cases[] = {
+        {"every:45m", "2026-12-31", "11:00", 1, "0:45", "2026/12/31 12:30:00", "每隔 45 分钟"},
+        {"every:1h30m", "2027-01-05", "08:00", 1, "1:30", "2027/1/5 08:00:00", "每隔 1 小时 30 分钟"},
+        {"daily", "2026-12-31", "08:00", 2, "0:0", "2027/1/1 08:00:00", "每天"},
+        {"weekdays", "2026-12-31", "13:00", 3, "1,2,3,4,5", "2026/12/31 13:00:00", "每周一至五"},
+        {"weekly:6,7", "2026-12-31", "13:00", 3, "6,7", "2027/1/2 13:00:00", "每周六、日"},
+        {"monthly", "2026-10-31", "09:00", 4, "0:0", "2027/1/31 09:00:00", "每月 31 日"},
+        {"yearly", "2027-03-01", "09:00", 5, "0:0", "2027/3/1 09:00:00", "每年 3 月 1 日"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Repeat);
+        ASSERT_TRUE(QFile::remove(FFileName) || !QFile::exists(FFileName));
+        ASSERT_EQ(Run({"--add", "--date", c.Date, "--time", c.Time, "--repeat", c.Repeat}), clsOk)
+            << FErr.toStdString();
+        EXPECT_TRUE(FErr.isEmpty()) << FErr.toStdString();
+        const TAlarmData alarm = *ReadAlarmFile(FFileName)->Items->GetItem(0);
+        EXPECT_EQ(alarm.Type, c.Type);
+        EXPECT_EQ(alarm.Interval, c.Interval);
+        EXPECT_EQ(alarm.Date + ' ' + alarm.Time, c.Stored);
+        EXPECT_TRUE(alarm.Enabled);
+        const QStringList lines = ListLines();
+        ASSERT_EQ(lines.size(), 1);
+        // The rule comes after the reminder text, before the sound file.
+        const QStringList fields = lines[0].split(u'\t');
+        ASSERT_EQ(fields.size(), 11);
+        EXPECT_EQ(fields[9], c.Words);
+    }
 }
 
 TEST_F(CommandLineRun, AddInThePastWarnsButKeepsTheAlarm) {
@@ -218,7 +260,8 @@ TEST_F(CommandLineRun, VersionAndHelp) {
     EXPECT_EQ(Run({"--help"}), clsOk);
     for (const char* word :
          {"--list", "--add", "--remove", "--enable", "--disable", "--date", "--time", "--in",
-          "--action", "--path", "--hint", "--keep", "--disabled", "--show", "--version"}) {
+          "--action", "--path", "--hint", "--sound", "--repeat", "--keep", "--disabled", "--show",
+          "--version"}) {
         EXPECT_TRUE(FOut.contains(word)) << word;
     }
 }

@@ -1,6 +1,6 @@
 // An alarm added on the command line is the alarm the editor would write: loaded into the
-// alarm editor and saved again with OK, every one of its twelve fields comes back unchanged,
-// under the C locale's short date format and under another one.
+// alarm editor and saved again with OK, every one of its twelve fields comes back unchanged
+// (its repeat rule too), under the C locale's short date format and under another one.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,12 @@ TEST(EditorAgreement, TheEditorWritesBackWhatTheCommandLineWrote) {
         {"dd.MM.yyyy",
          {"--add", "--date", "2027-03-04", "--time", "07:08:09", "--action", "poweroff"}},
         {"dd.MM.yyyy", {"--add", "--date", "05.06.2027", "--time", "10:00", "--action", "logoff"}},
+        {"", {"--add", "--in", "10m", "--repeat", "every:1h5m"}},
+        {"", {"--add", "--time", "08:00", "--repeat", "daily"}},
+        {"", {"--add", "--time", "08:00", "--repeat", "weekdays"}},
+        {"dd.MM.yyyy", {"--add", "--time", "08:00", "--repeat", "weekly:2,7"}},
+        {"", {"--add", "--date", "2027-01-31", "--time", "08:00", "--repeat", "monthly"}},
+        {"", {"--add", "--date", "2024-02-29", "--time", "08:00", "--repeat", "yearly"}},
     };
     for (const auto& c : cases) {
         const std::string label = c.Arguments.join(' ').toStdString();

@@ -78,7 +78,7 @@ TEST_F(ProgramCommandLine, EachVerbAndItsErrors) {
     } cases[] = {
         {{"--version"}, 0, "澄川定时器 V2.1.0\n", ""},
         {{"--help"}, 0, "--add", ""},
-        {{"--list"}, 0, "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\t\n2\t是\t2027/1/3", ""},
+        {{"--list"}, 0, "1\t是\t2027/1/2\t08:00:00\t是\t无\t否\t\t\t不重复\t\n2\t是\t2027/1/3", ""},
         {{"--frobnicate"}, 2, "", "未知选项“--frobnicate”"},
         {{"--remove"}, 2, "", "选项 --remove 缺少值"},
         {{"--remove", "3"}, 1, "", "没有第 3 条定时"},
@@ -106,7 +106,8 @@ TEST_F(ProgramCommandLine, AddListDisableRemoveRoundTrip) {
     const QString sound = Folder->filePath("铃声.ogg");
     WriteFile(sound, "OggS");
     TRun run = Run({"--add", "--date", "2030-05-06", "--time", "07:08:09", "--hint", "起床",
-                    "--action", "file", "--path", "/usr/bin/true", "--keep", "--sound", sound});
+                    "--action", "file", "--path", "/usr/bin/true", "--keep", "--sound", sound,
+                    "--repeat", "daily"});
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "1\n");
     // Nothing runs for the test's alarm file.
@@ -116,12 +117,13 @@ TEST_F(ProgramCommandLine, AddListDisableRemoveRoundTrip) {
     EXPECT_EQ(run.Out, "2\n");
 
     const QString firstLine =
-        "1\t是\t2030/5/6\t07:08:09\t否\t文件\t是\t/usr/bin/true\t起床\t" + sound;
-    EXPECT_EQ(Run({"--list"}).Out, firstLine + "\n2\t否\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t\n");
+        "1\t是\t2030/5/6\t07:08:09\t否\t文件\t是\t/usr/bin/true\t起床\t每天\t" + sound;
+    EXPECT_EQ(Run({"--list"}).Out,
+              firstLine + "\n2\t否\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t不重复\t\n");
     EXPECT_EQ(Run({"--disable", "1"}).Status, 0);
     EXPECT_EQ(Run({"--enable", "2"}).Status, 0);
     EXPECT_EQ(Run({"--remove", "1"}).Status, 0);
-    EXPECT_EQ(Run({"--list"}).Out, "1\t是\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t\n");
+    EXPECT_EQ(Run({"--list"}).Out, "1\t是\t2030/5/7\t07:00:00\t是\t无\t否\t\t\t不重复\t\n");
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 # The real program runs on a virtual display; another process adds an alarm due in 4 s with
 # "chengchuan-timer --add --in 4s --action file --path SCRIPT". The running program must pick
 # the change up from the file, run the script exactly once, in the alarm's own second, and
-# remove the alarm afterwards; "--show" then hands over to it and ends. Runs under a
+# remove the alarm afterwards; "--show" then hands over to it and ends. With "repeat" the alarm
+# repeats every minute: it must stay, enabled, at its next occurrence. Runs under a
 # temporary HOME and XDG folders; the program and the display are ended however the test ends.
 #
-#     cli_add_fires.sh PATH_TO_chengchuan-timer
+#     cli_add_fires.sh PATH_TO_chengchuan-timer [repeat]
 
 set -euo pipefail
-program=${1:?usage: cli_add_fires.sh PATH_TO_chengchuan-timer}
+program=${1:?usage: cli_add_fires.sh PATH_TO_chengchuan-timer [repeat]}
+mode=${2:-once}
 source "$(dirname "$0")/gui_common.sh"
 
 cat >"$app/fired.sh" <<SCRIPT
@@ -28,7 +30,9 @@ sleep 1
 
 # The command line needs no display.
 cli() { env -u DISPLAY "$app/chengchuan-timer" "$@"; }
-row=$(cli --add --in 4s --action file --path "$app/fired.sh")
+repeat=()
+[ "$mode" = repeat ] && repeat=(--repeat every:1m)
+row=$(cli --add --in 4s --action file --path "$app/fired.sh" "${repeat[@]}")
 [ "$row" = 1 ] || { echo "FAIL: --add printed '$row', not the row 1"; exit 1; }
 IFS=$'\t' read -r _ _ due_date due_time _ < <(cli --list)
 due=$(date -d "$due_date $due_time" +%s)  # the C locale's short date format is yyyy/M/d
@@ -54,7 +58,14 @@ timeout 10 "$app/chengchuan-timer" --show >"$work/show.log" 2>&1 ||
     { echo "FAIL: --show did not hand over to the running program (status $?)"; status=1; }
 kill -0 "$program_pid" 2>/dev/null || { echo "FAIL: the program ended after --show"; status=1; }
 remaining=$(cli --list)
-[ -z "$remaining" ] || { echo "FAIL: the fired alarm is still listed: $remaining"; status=1; }
+if [ "$mode" = repeat ]; then
+    IFS=$'\t' read -r _ enabled next_date next_time _ <<<"$remaining"
+    next=$(date -d "$next_date $next_time" +%s)
+    [ "$enabled" = 是 ] && [ "$next" -eq $((due + 60)) ] ||
+        { echo "FAIL: the repeating alarm is not at its next occurrence: $remaining"; status=1; }
+else
+    [ -z "$remaining" ] || { echo "FAIL: the fired alarm is still listed: $remaining"; status=1; }
+fi
 if [ "$status" -ne 0 ]; then
     echo "--- AlarmData.xml"; cat "$app/AlarmData.xml"
     echo "--- program output"; cat "$work/program.log"

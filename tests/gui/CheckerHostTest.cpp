@@ -93,4 +93,29 @@ TEST_F(CheckerHostTest, ASaveThatFailsIsToldOnceAndRetriedUntilItLands) {
     EXPECT_EQ(onDisk[0].Time, "12:30:01");
 }
 
+// A repeating alarm fires at consecutive occurrences while the saves wait aside for another
+// writer's lock; the one save that follows carries it to the occurrence after the last.
+TEST_F(CheckerHostTest, ARepeatingAlarmFiresAtEachOccurrenceWhileItsSavesWait) {
+    TAlarmData alarm = MakeAlarm("2026/12/12", "12:30:00", actOpenFile);
+    alarm.Path = "/usr/bin/true";
+    alarm.Type = 1;
+    alarm.Interval = "0:1";
+    WriteAlarms(fixture.FilePath, {alarm});
+    host->Reload();
+    QLockFile held(AlarmFileLockPath(fixture.FilePath));
+    ASSERT_TRUE(held.tryLock(0));
+    WakeAt(QTime(12, 30, 0));
+    EXPECT_EQ(Times(), QStringList{"12:31:00"});
+    WakeAt(QTime(12, 30, 59));
+    WakeAt(QTime(12, 31, 0));
+    EXPECT_EQ(Times(), QStringList{"12:32:00"});
+    EXPECT_EQ(host->PendingSaves(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Fake->Opens.size(), size_t(2), 2000);
+    held.unlock();
+    QTRY_COMPARE_WITH_TIMEOUT(host->PendingSaves(), 0, 5000);
+    alarm.Time = "12:32:00";
+    EXPECT_EQ(ReadAlarms(fixture.FilePath), std::vector<TAlarmData>{alarm});
+    EXPECT_EQ(Times(), QStringList{"12:32:00"});
+}
+
 }  // namespace

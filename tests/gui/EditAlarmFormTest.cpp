@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -64,14 +65,19 @@ protected:
 };
 
 TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
-    EXPECT_EQ(Dialog.size(), QSize(377, 268));
+    EXPECT_EQ(Dialog.size(), QSize(377, 301));
     EXPECT_EQ(Control<QCheckBox>("crbEnabledAlarm")->geometry(), QRect(16, 8, 89, 25));
     // One-line boxes: at their designed places, grown about their middle where the font
     // needs more height than designed.
-    const std::pair<const char*, QRect> boxes[] = {
-        {"edtDate", {16, 39, 105, 18}},      {"edtTime", {135, 39, 83, 18}},
-        {"cbbActive", {240, 38, 123, 20}},   {"edtPath", {16, 89, 273, 18}},
-        {"edtHintText", {57, 154, 306, 18}}, {"edtMusic", {57, 189, 176, 18}}};
+    const std::pair<const char*, QRect> boxes[] = {{"edtDate", {16, 39, 105, 18}},
+                                                   {"edtTime", {135, 39, 83, 18}},
+                                                   {"cbbActive", {240, 38, 123, 20}},
+                                                   {"edtPath", {16, 89, 273, 18}},
+                                                   {"edtHintText", {57, 154, 306, 18}},
+                                                   {"cbbRepeat", {57, 188, 66, 20}},
+                                                   {"edtEveryHours", {130, 188, 62, 20}},
+                                                   {"edtEveryMinutes", {230, 188, 46, 20}},
+                                                   {"edtMusic", {57, 222, 176, 18}}};
     for (const auto& [name, designed] : boxes) {
         SCOPED_TRACE(name);
         const QWidget* box = Control<QWidget>(name);
@@ -87,15 +93,27 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
     EXPECT_EQ(Control<QPushButton>("btnOpenDialog")->text(), "浏览");
     EXPECT_EQ(Control<QLabel>("lbl4")->text(), "文件路径或网址（网址用http://开头）");
     EXPECT_EQ(Control<QLabel>("lbl5")->text(), "文本");
+    EXPECT_EQ(Control<QLabel>("lblRepeat")->text(), "重复");
+    for (const char* label : {"lblRepeat", "lblHours", "lblMinutes"}) {
+        SCOPED_TRACE(label);
+        const QRect place = Control<QLabel>(label)->geometry();
+        EXPECT_EQ(place.center().y(), Control<QWidget>("cbbRepeat")->geometry().center().y());
+    }
+    // The day boxes share the row's room with the interval, each beside the next.
+    for (int day = 1; day <= 7; ++day) {
+        const QCheckBox* box = Control<QCheckBox>(("crbWeekday" + std::to_string(day)).c_str());
+        EXPECT_EQ(box->geometry(), QRect(126 + (day - 1) * 34, 186, 34, 25));
+        EXPECT_EQ(box->text(), QString("一二三四五六日")[day - 1]);
+    }
     EXPECT_EQ(Control<QLabel>("lbl6")->geometry().center().y(),
               Control<QWidget>("edtMusic")->geometry().center().y());
     EXPECT_EQ(Control<QLabel>("lbl6")->text(), "声音");
-    EXPECT_EQ(Control<QPushButton>("btnOpenMusic")->geometry(), QRect(240, 186, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnOpenMusic")->geometry(), QRect(240, 219, 59, 25));
     EXPECT_EQ(Control<QPushButton>("btnOpenMusic")->text(), "浏览");
-    EXPECT_EQ(Control<QPushButton>("btnTryMusic")->geometry(), QRect(304, 186, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnTryMusic")->geometry(), QRect(304, 219, 59, 25));
     EXPECT_EQ(Control<QPushButton>("btnTryMusic")->text(), "试听");
-    EXPECT_EQ(Control<QPushButton>("btnOK")->geometry(), QRect(94, 226, 59, 25));
-    EXPECT_EQ(Control<QPushButton>("btnChange")->geometry(), QRect(212, 226, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnOK")->geometry(), QRect(94, 259, 59, 25));
+    EXPECT_EQ(Control<QPushButton>("btnChange")->geometry(), QRect(212, 259, 59, 25));
     const QStringList actions = {"无动作",   "关闭计算机",     "重启计算机",
                                  "注销用户", "打开网站或网址", "打开程序或文件"};
     QStringList items;
@@ -103,6 +121,11 @@ TEST_F(EditAlarmForm, HasItsControlsAtTheirPlaces) {
         items << Control<QComboBox>("cbbActive")->itemText(i);
     }
     EXPECT_EQ(items, actions);
+    QStringList repeats;
+    for (int i = 0; i < Control<QComboBox>("cbbRepeat")->count(); ++i) {
+        repeats << Control<QComboBox>("cbbRepeat")->itemText(i);
+    }
+    EXPECT_EQ(repeats, QStringList({"不重复", "每隔", "每天", "每周", "每月", "每年"}));
     QCalendarWidget* calendar = Control<QDateEdit>("edtDate")->calendarWidget();
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
     EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
@@ -142,6 +165,7 @@ TEST_F(EditAlarmForm, AddStartsFromTheDefaultsAndWritesTheFixedValues) {
 }
 
 TEST_F(EditAlarmForm, EditShowsTheRecordAndOkResetsTheFieldsWithoutControls) {
+    // Unusual's Type and Interval are no rule this version reads: shown as 不重复, and kept.
     WhileOpen(
         [this] {
             EXPECT_EQ(Dialog.windowTitle(), "编辑定时");
@@ -153,19 +177,18 @@ TEST_F(EditAlarmForm, EditShowsTheRecordAndOkResetsTheFieldsWithoutControls) {
             EXPECT_EQ(Control<QComboBox>("cbbActive")->currentIndex(), actOpenFile);
             EXPECT_EQ(Control<QLineEdit>("edtPath")->text(), "/usr/bin/true");
             EXPECT_EQ(Control<QLineEdit>("edtHintText")->text(), "喝水");
+            EXPECT_EQ(Control<QComboBox>("cbbRepeat")->currentText(), "不重复");
             EXPECT_EQ(Control<QLineEdit>("edtMusic")->text(), "ring.wav");
         },
         true);
     TAlarmData record = Unusual();
     ASSERT_TRUE(Dialog.EditAlarm(&record));
     TAlarmData expected = Unusual();
-    expected.Type = 0;
-    expected.Interval = "0:0";
     expected.Image.clear();
     EXPECT_EQ(record.Date, "2027/3/9");
     EXPECT_EQ(record.Time, "07:08:09");
-    EXPECT_EQ(record.Type, 0);
-    EXPECT_EQ(record.Interval, "0:0");
+    EXPECT_EQ(record.Type, 3);
+    EXPECT_EQ(record.Interval, "5:30");
     EXPECT_EQ(record.Music, "ring.wav");
     EXPECT_TRUE(record.Image.isEmpty());
     EXPECT_EQ(record.Path, expected.Path);
@@ -192,9 +215,10 @@ TEST_F(EditAlarmForm, CancelLeavesTheRecordAsItWas) {
 // Enter on any field or on a focused 确定 accepts, on a focused 取消 cancels; Escape cancels
 // wherever the focus is.
 TEST_F(EditAlarmForm, EnterAcceptsAndEscapeCancelsFromEveryControl) {
-    const char* const fields[] = {
-        "crbEnabledAlarm", "edtDate",       "edtTime",     "cbbActive", "edtPath",
-        "crbEnabledHint",  "crbAutoRemove", "edtHintText", "edtMusic",  "btnOK"};
+    const char* const fields[] = {"crbEnabledAlarm", "edtDate",        "edtTime",
+                                  "cbbActive",       "edtPath",        "crbEnabledHint",
+                                  "crbAutoRemove",   "edtHintText",    "cbbRepeat",
+                                  "edtMusic",        "btnOK"};
     struct Case {
         const char* Focus;
         Qt::Key Key;
@@ -219,7 +243,7 @@ TEST_F(EditAlarmForm, EnterAcceptsAndEscapeCancelsFromEveryControl) {
         });
         TAlarmData record = Unusual();
         EXPECT_EQ(dialog.EditAlarm(&record), c.Accepted);
-        EXPECT_EQ(record.Type, c.Accepted ? 0 : 3);
+        EXPECT_EQ(record.Image.isEmpty(), c.Accepted);
     }
 }
 
@@ -294,6 +318,121 @@ TEST_F(EditAlarmForm, ADateThatDoesNotReadFailsBeforeTheDialogShows) {
     EXPECT_THROW(Dialog.EditAlarm(&record), EConvertError);
     EXPECT_FALSE(Dialog.isVisible());
     EXPECT_EQ(record.Date, "12-31-2027");
+}
+
+// Each kind of repeat shows in the row and is stored again as it was; a rule written by a
+// later version, and the day a monthly or yearly rule keeps, are kept too.
+TEST_F(EditAlarmForm, EachRepeatShowsInTheRowAndOkStoresItAgain) {
+    const struct {
+        short Type;
+        const char* Interval;
+        const char* Date;
+        const char* Shown;
+        const char* Boxes;  // what else the row shows: "interval", "days" or ""
+    } cases[] = {
+        {0, "0:0", "2027/3/9", "不重复", ""},
+        {1, "1:30", "2027/3/9", "每隔", "interval"},
+        {1, "0:5", "2027/3/9", "每隔", "interval"},
+        {1, "1500:0", "2027/3/9", "每隔", "interval"},
+        {2, "0:0", "2027/3/9", "每天", ""},
+        {3, "1,3,5", "2027/3/10", "每周", "days"},
+        {4, "0:0", "2027/3/9", "每月", ""},
+        {4, "31", "2027/2/28", "每月", ""},
+        {5, "29", "2027/2/28", "每年", ""},
+        {5, "0:0", "2027/3/9", "每年", ""},
+        {9, "每两天", "2027/3/9", "不重复", ""},
+        {1, "0:0", "2027/3/9", "不重复", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Type) + " " + c.Interval);
+        WhileOpen(
+            [this, &c] {
+                EXPECT_EQ(Control<QComboBox>("cbbRepeat")->currentText(), c.Shown);
+                const std::string boxes = c.Boxes;
+                EXPECT_EQ(Control<QWidget>("edtEveryHours")->isVisible(), boxes == "interval");
+                EXPECT_EQ(Control<QWidget>("lblMinutes")->isVisible(), boxes == "interval");
+                EXPECT_EQ(Control<QWidget>("crbWeekday1")->isVisible(), boxes == "days");
+            },
+            true);
+        TAlarmData record = Unusual();
+        record.Date = c.Date;
+        record.Type = c.Type;
+        record.Interval = c.Interval;
+        ASSERT_TRUE(Dialog.EditAlarm(&record));
+        EXPECT_EQ(record.Type, c.Type);
+        EXPECT_EQ(record.Interval, c.Interval);
+        EXPECT_EQ(record.Date, c.Date);
+    }
+}
+
+TEST_F(EditAlarmForm, WhatTheRowShowsIsWhatOkStores) {
+    const struct {
+        const char* Name;
+        std::function<void()> Choose;
+        short Type;
+        const char* Interval;
+        const char* Date;  // shown as 2027/3/9, a Tuesday
+    } cases[] = {
+        {"every 45 minutes",
+         [this] {
+             Control<QComboBox>("cbbRepeat")->setCurrentText("每隔");
+             Control<QSpinBox>("edtEveryHours")->setValue(0);
+             Control<QSpinBox>("edtEveryMinutes")->setValue(45);
+         },
+         1, "0:45", "2027/3/9"},
+        {"an interval is at least a minute",
+         [this] {
+             Control<QComboBox>("cbbRepeat")->setCurrentText("每隔");
+             Control<QSpinBox>("edtEveryMinutes")->setValue(0);
+             Control<QSpinBox>("edtEveryHours")->setValue(0);
+         },
+         1, "0:1", "2027/3/9"},
+        {"daily", [this] { Control<QComboBox>("cbbRepeat")->setCurrentText("每天"); },
+         2, "0:0", "2027/3/9"},
+        {"weekly starts on its first chosen day",
+         [this] {
+             Control<QComboBox>("cbbRepeat")->setCurrentText("每周");
+             Click(Control<QCheckBox>("crbWeekday4"));
+             Click(Control<QCheckBox>("crbWeekday2"));  // the date's own, checked at first
+             Click(Control<QCheckBox>("crbWeekday6"));
+         },
+         3, "4,6", "2027/3/11"},
+        {"the last day box stays checked",
+         [this] {
+             Control<QComboBox>("cbbRepeat")->setCurrentText("每周");
+             Click(Control<QCheckBox>("crbWeekday2"));
+         },
+         3, "2", "2027/3/9"},
+        {"monthly", [this] { Control<QComboBox>("cbbRepeat")->setCurrentText("每月"); },
+         4, "0:0", "2027/3/9"},
+        {"yearly", [this] { Control<QComboBox>("cbbRepeat")->setCurrentText("每年"); },
+         5, "0:0", "2027/3/9"},
+        {"once again", [this] { Control<QComboBox>("cbbRepeat")->setCurrentText("不重复"); },
+         0, "0:0", "2027/3/9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WhileOpen([&c] { c.Choose(); }, true);
+        TAlarmData record = Unusual();
+        record.Type = c.Type == 0 ? 2 : 0;
+        record.Interval = "0:0";
+        ASSERT_TRUE(Dialog.EditAlarm(&record));
+        EXPECT_EQ(record.Type, c.Type);
+        EXPECT_EQ(record.Interval, c.Interval);
+        EXPECT_EQ(record.Date, c.Date);
+    }
+}
+
+// A monthly rule's own day goes with the date it came with: a new date brings its own day.
+TEST_F(EditAlarmForm, AMonthlyRulesDayIsDroppedWithANewDate) {
+    WhileOpen([this] { Control<QDateEdit>("edtDate")->setDate(QDate(2027, 3, 15)); }, true);
+    TAlarmData record = Unusual();
+    record.Date = "2027/2/28";
+    record.Type = 4;
+    record.Interval = "31";
+    ASSERT_TRUE(Dialog.EditAlarm(&record));
+    EXPECT_EQ(record.Interval, "0:0");
+    EXPECT_EQ(record.Date, "2027/3/15");
 }
 
 TEST_F(EditAlarmForm, APastDateIsStoredAsChosen) {

@@ -176,6 +176,27 @@ TEST(MainWindowList, EachRowsTooltipShowsTheReminderTextAndThePath) {
     EXPECT_EQ(tip(1, 3), "提示文本：（无）\n路径或网址：（无）");
 }
 
+// A repeating alarm's rule shows in words in its row's tooltip; the columns stay as they are.
+TEST(MainWindowList, ARepeatingRowsTooltipShowsItsRule) {
+    MainFormFixture fixture;
+    TAlarmData weekdays = MakeAlarm("2027/1/1", "01:00:00");
+    weekdays.Type = 3;
+    weekdays.Interval = "1,2,3,4,5";
+    TAlarmData every = MakeAlarm("2027/1/1", "02:00:00");
+    every.Type = 1;
+    every.Interval = "0:45";
+    WriteAlarms(fixture.FilePath, {weekdays, every});
+    const auto form = fixture.MakeForm();
+    const QAbstractItemModel* model = Child<QTreeView>(form.get(), "lvAlarmList")->model();
+    EXPECT_EQ(model->columnCount(), 8);
+    const auto tip = [model](int row) {
+        return QTextDocumentFragment::fromHtml(model->index(row, 0).data(Qt::ToolTipRole).toString())
+            .toPlainText();
+    };
+    EXPECT_TRUE(tip(0).endsWith("\n重复：每周一至五")) << tip(0).toStdString();
+    EXPECT_TRUE(tip(1).endsWith("\n重复：每隔 45 分钟")) << tip(1).toStdString();
+}
+
 TEST(MainWindowList, AnEmptyListSaysHowToBegin) {
     MainFormFixture fixture;
     const auto form = fixture.MakeForm();

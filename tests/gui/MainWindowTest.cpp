@@ -430,7 +430,8 @@ TEST(MainWindow, TheTrayHintShowsTheDateAndTime) {
     fixture.Fake->Now = QDateTime(QDate(2011, 6, 18), QTime(9, 5, 59));
     const auto form = fixture.MakeForm();
     form->trycn1MouseMove();
-    EXPECT_EQ(Child<QSystemTrayIcon>(form.get(), "trycn1")->toolTip(), "2011-06-18 09:05");
+    EXPECT_EQ(Child<QSystemTrayIcon>(form.get(), "trycn1")->toolTip(),
+              "2011-06-18 09:05\n没有待执行的定时");
 }
 
 TEST(MainWindow, CheckerProblemsAreShownWithoutWaitingForAnAnswer) {

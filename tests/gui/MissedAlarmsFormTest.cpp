@@ -90,4 +90,32 @@ TEST(MissedAlarmsForm, TheMainWindowListsWhatItsNoticeToldOnAClick) {
     }
 }
 
+// A repeating alarm whose occurrences passed while no program ran is named once, with its
+// rule and how many passed, and the file moves on to its next occurrence without firing it.
+TEST(MissedAlarmsForm, ARepeatingAlarmIsNamedOnceWithItsCount) {
+    MainFormFixture fixture;  // the clock reads 2026/12/12 12:30:00
+    TLastCheckedStore(fixture.FilePath, fixture.Folder.filePath("state"))
+        .Write(fixture.Fake->Now.addSecs(-3600));
+    TAlarmData alarm = MakeAlarm("2026/12/12", "11:40:00", actOpenFile, true, true, "喝水");
+    alarm.Type = 1;
+    alarm.Interval = "0:20";
+    WriteAlarms(fixture.FilePath, {alarm});
+    const auto form = fixture.MakeForm();
+    const QList<QMessageBox*> notices = form->findChildren<QMessageBox*>();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0]->text().contains("11:40:00  文件  喝水（每隔 20 分钟，错过 3 次）"))
+        << notices[0]->text().toStdString();
+    auto* missed = form->findChild<TMissedAlarmsForm*>();
+    ASSERT_NE(missed, nullptr);
+    EXPECT_EQ(Rows(*missed),
+              QStringList({"1|2026/12/12|11:40:00|文件|喝水（每隔 20 分钟，错过 3 次）"}));
+    EXPECT_TRUE(fixture.Fake->Opens.empty());
+    const auto storedTime = [&fixture] {
+        const std::vector<TAlarmData> alarms = ReadAlarms(fixture.FilePath);
+        return alarms.empty() ? QString() : alarms[0].Time;
+    };
+    QTRY_COMPARE(storedTime(), QString("12:40:00"));
+    EXPECT_TRUE(fixture.Fake->Opens.empty());
+}
+
 }  // namespace

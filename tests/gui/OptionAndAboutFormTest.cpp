@@ -7,14 +7,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AlarmFixtures.h"
 #include "FakeBackend.h"
 #include "GuiTestSupport.h"
 #include "app/AboutFormFM.h"
 #include "app/LinkLabel.h"
 #include "app/OptionFormFM.h"
+#include "app/ProgramOptions.h"
 #include "platform/DesktopBackend.h"
 
 using namespace guitest;
@@ -25,6 +28,12 @@ const QString Program = "/opt/chengchuan/chengchuan-timer";
 const QString Command = "/opt/chengchuan/chengchuan-timer 1";
 const QString EntryName = "澄川定时器";
 
+// The dialogs' settings file, apart from the program's own.
+QString OptionsFile() {
+    static QTemporaryDir folder;
+    return folder.filePath("Options.ini");
+}
+
 class OptionForm : public ::testing::Test {
 protected:
     testsupport::ScopedFakeBackend Fake;
@@ -32,7 +41,7 @@ protected:
     // Opens the dialog on `Program`, sets the check box (unless left alone) and presses OK or
     // Cancel; returns the state the box showed when the dialog opened.
     bool Run(std::optional<bool> check, const char* button) {
-        TOptionForm dialog(nullptr, Program);
+        TOptionForm dialog(nullptr, Program, OptionsFile());
         auto* box = Child<QCheckBox>(&dialog, "crbBootOnRun");
         const bool shown = box->isChecked();
         if (check) {
@@ -44,14 +53,37 @@ protected:
 };
 
 TEST_F(OptionForm, HasItsTitleSizeAndControls) {
-    TOptionForm dialog(nullptr, Program);
+    TOptionForm dialog(nullptr, Program, OptionsFile());
     EXPECT_EQ(dialog.windowTitle(), "选项");
-    EXPECT_EQ(dialog.size(), QSize(315, 187));
+    EXPECT_EQ(dialog.size(), QSize(315, 215));
     EXPECT_EQ(Child<QCheckBox>(&dialog, "crbBootOnRun")->text(), "随系统启动");
+    EXPECT_EQ(Child<QLabel>(&dialog, "lblPowerCountdown")->text(), "无提示关机前倒计时");
+    auto* seconds = Child<QSpinBox>(&dialog, "sePowerCountdown");
+    EXPECT_EQ(seconds->minimum(), 0);
+    EXPECT_EQ(seconds->maximum(), 3600);
+    EXPECT_EQ(Child<QLabel>(&dialog, "lblPowerCountdown")->buddy(), seconds);
+    EXPECT_LE(Child<QLabel>(&dialog, "lblPowerCountdown")->geometry().right(), seconds->x());
+    EXPECT_LT(seconds->geometry().bottom(), Child<QPushButton>(&dialog, "btnOK")->y());
     EXPECT_EQ(Child<QPushButton>(&dialog, "btnOK")->text(), "确定");
     EXPECT_EQ(Child<QPushButton>(&dialog, "btnChange")->text(), "取消");
     dialog.show();
     EXPECT_EQ(dialog.focusWidget(), Child<QPushButton>(&dialog, "btnChange"));
+}
+
+TEST_F(OptionForm, ShowsTheStoredCountdownAndOnlyOkStoresIt) {
+    const QByteArray stored = "[Options]\nPowerCountdown=30\n";
+    testsupport::WriteFile(OptionsFile(), stored);
+    for (const char* button : {"btnChange", "btnOK"}) {
+        SCOPED_TRACE(button);
+        TOptionForm dialog(nullptr, Program, OptionsFile());
+        auto* seconds = Child<QSpinBox>(&dialog, "sePowerCountdown");
+        EXPECT_EQ(seconds->value(), 30);
+        EXPECT_EQ(seconds->text(), "30 秒");
+        seconds->setValue(0);
+        Click(Child<QPushButton>(&dialog, button));
+    }
+    EXPECT_EQ(TProgramOptions(OptionsFile()).PowerCountdownSecs, 0);
+    QFile::remove(OptionsFile());
 }
 
 TEST_F(OptionForm, OkWritesOrDeletesTheEntryAndCancelLeavesIt) {
@@ -95,7 +127,7 @@ TEST_F(OptionForm, EnterAcceptsAndEscapeCancels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Focus) + (c.Key == Qt::Key_Escape ? " Escape" : " Enter"));
         Fake->RunEntries.clear();
-        TOptionForm dialog(nullptr, Program);
+        TOptionForm dialog(nullptr, Program, OptionsFile());
         Child<QCheckBox>(&dialog, "crbBootOnRun")->setChecked(true);
         WhenModalShows<TOptionForm>([&c](TOptionForm* shown) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
@@ -139,7 +171,7 @@ private:
 TEST(OptionFormOnTheDesktop, WritesAndDeletesTheAutostartEntry) {
     DesktopStoreInTemporaryFolder store;
     {
-        TOptionForm dialog(nullptr, Program);
+        TOptionForm dialog(nullptr, Program, OptionsFile());
         EXPECT_FALSE(Child<QCheckBox>(&dialog, "crbBootOnRun")->isChecked());
         Child<QCheckBox>(&dialog, "crbBootOnRun")->setChecked(true);
         Click(Child<QPushButton>(&dialog, "btnOK"));
@@ -149,7 +181,7 @@ TEST(OptionFormOnTheDesktop, WritesAndDeletesTheAutostartEntry) {
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("\nExec=" + Command + "\n"));
     file.close();
     {
-        TOptionForm dialog(nullptr, Program);
+        TOptionForm dialog(nullptr, Program, OptionsFile());
         EXPECT_TRUE(Child<QCheckBox>(&dialog, "crbBootOnRun")->isChecked());
         Child<QCheckBox>(&dialog, "crbBootOnRun")->setChecked(false);
         Click(Child<QPushButton>(&dialog, "btnOK"));

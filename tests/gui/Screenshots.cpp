@@ -1,6 +1,6 @@
 // Makes the documentation's screenshots from the real forms: the main window with a few
-// alarms, the editor, the options and the about dialog, the reminder box, the notice of a
-// missed alarm and its window, the tray menu. The clock and the start-at-login
+// alarms, the editor, the options and the about dialog, the reminder box, the countdown
+// before a power-off, the notice of a missed alarm and its window, the tray menu. The clock and the start-at-login
 // store are the fake ones, so the pictures come out the same on every run.
 //
 //     chengchuan-screenshots OUTPUT_FOLDER
@@ -22,6 +22,8 @@
 #include "app/MainFormFM.h"
 #include "app/MissedAlarmsForm.h"
 #include "app/OptionFormFM.h"
+#include "app/PowerCountdownForm.h"
+#include "app/ProgramOptions.h"
 #include "alarm/ReminderDetails.h"
 #include "app/SkinCtrlDM.h"
 #include "lum/Lumbase.h"
@@ -122,8 +124,10 @@ int main(int argc, char* argv[]) {
 
     saved = false;
     SaveNextDialog(output.filePath(QStringLiteral("options.png")), saved);
-    lum::FormShowModal(
-        new TOptionForm(&mainForm, QStringLiteral("/opt/chengchuan/chengchuan-timer")));
+    const QString optionsFile = OptionsFilePath(settings.AlarmFileName);
+    WriteFile(optionsFile, "[Options]\nPowerCountdown=30\n");
+    lum::FormShowModal(new TOptionForm(
+        &mainForm, QStringLiteral("/opt/chengchuan/chengchuan-timer"), optionsFile));
     ok = ok && saved;
 
     saved = false;
@@ -139,5 +143,15 @@ int main(int argc, char* argv[]) {
     desktop.ShowReminder(shutdown.HintText, ReminderDetails(shutdown), ApplicationTitle(),
                          &mainForm);
     ok = ok && saved;
+
+    // The countdown of an alarm that powers off without a reminder, some seconds in.
+    TPowerCountdownForm* countdown = TPowerCountdownForm::Open(
+        MakeAlarm("2026/12/12", "23:30:00", actPowerOff), 30, [](bool) {});
+    for (int second = 0; second < 5; ++second) {
+        countdown->Tick();
+    }
+    QApplication::processEvents();
+    ok = ok && Save(countdown, output.filePath(QStringLiteral("power-countdown.png")));
+    delete countdown;
     return ok ? 0 : 1;
 }

@@ -192,6 +192,71 @@ TEST_F(AlarmCheckerTest, FailedSaveIsReportedOnceAndAReloadDoesNotFireAgain) {
     EXPECT_FALSE(checker.Changed);
 }
 
+struct CountdownCase {
+    const char* Name;
+    short Action;
+    bool Hint;
+    int Seconds;
+    bool Deferred;  // otherwise carried out in the pass, as without a countdown
+};
+
+class PowerCountdownTest : public AlarmCheckerTest,
+                           public ::testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(PowerCountdownTest, OnlyAnUnattendedPowerActionWaitsForItsCountdown) {
+    const CountdownCase& c = GetParam();
+    TAlarmData alarm = MakeAlarm("2026/12/12", "12:30:00", c.Action, false, c.Hint, "提示");
+    alarm.Path = "/tmp/target.txt";
+    Load({alarm});
+    checker.PowerCountdownSecs = c.Seconds;
+    std::vector<TFiring> told;
+    QList<TAlarmData> onDiskWhenTold;
+    checker.OnCountdown = [&](const TFiring& firing) {
+        EXPECT_FALSE(checker.Busy);  // after the pass, which it never holds up
+        told.push_back(firing);
+        onDiskWhenTold = OnDisk();
+    };
+    TickAt(QTime(12, 30, 0));
+    const bool acted = !fake->PowerRequests.empty() || !fake->Opens.empty();
+    EXPECT_EQ(acted, !c.Deferred);
+    ASSERT_EQ(told.size(), c.Deferred ? 1u : 0u);
+    if (c.Deferred) {
+        EXPECT_TRUE(told[0].Deferred);
+        EXPECT_TRUE(told[0].Confirmed);
+        EXPECT_EQ(told[0].Alarm, alarm);
+        EXPECT_EQ(told[0].Position, 1);
+        // Saved as handled before the countdown starts.
+        ASSERT_EQ(onDiskWhenTold.size(), 1);
+        EXPECT_FALSE(onDiskWhenTold[0].Enabled);
+        // Carried out later, the same firing asks for the action as a firing in the pass would.
+        TFiring later = told[0];
+        EXPECT_TRUE(CarryOutAction(later).isEmpty());
+        EXPECT_TRUE(fake->PowerRequests.empty());  // still deferred
+        later.Deferred = false;
+        CarryOutAction(later);
+        EXPECT_EQ(fake->PowerRequests.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Countdowns, PowerCountdownTest,
+    ::testing::Values(CountdownCase{"PowerOff", actPowerOff, false, 30, true},
+                      CountdownCase{"Restart", actRestart, false, 30, true},
+                      CountdownCase{"LogOff", actLogOff, false, 1, true},
+                      CountdownCase{"PowerOffAfterAReminder", actPowerOff, true, 30, false},
+                      CountdownCase{"OpenFile", actOpenFile, false, 30, false},
+                      CountdownCase{"OpenAddress", actOpenAddress, false, 30, false},
+                      CountdownCase{"CountdownOff", actPowerOff, false, 0, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AlarmCheckerTest, WithoutAHandlerNoActionIsDeferred) {
+    Load({MakeAlarm("2026/12/12", "12:30:00", actRestart, true, false)});
+    checker.PowerCountdownSecs = 30;
+    TickAt(QTime(12, 30, 0));
+    EXPECT_EQ(fake->PowerRequests,
+              (std::vector<FakeBackend::Power>{{PowerAction::Restart, true}}));
+}
+
 TEST_F(AlarmCheckerTest, BoxWithoutOwnerGoesToTheMainForm) {
     Load({MakeAlarm("2026/12/12", "12:30:00", actNone, false, true, "x")});
     TickAt(QTime(12, 30, 0));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CheckerFixture.h"
+#include "alarm/Firing.h"
 
 using namespace testsupport;
 
@@ -48,6 +49,41 @@ TEST_F(AlarmSoundTest, NoSoundNamedMeansNoPlayer) {
     TickAt(QTime(12, 30, 0));
     EXPECT_TRUE(fake->Sounds.empty());
     EXPECT_EQ(fake->Boxes.size(), 1u);
+}
+
+// The sound is the firing's own: a repeating alarm sounds at each occurrence and moves on,
+// and a power action without a box plays its sound once and still waits for its countdown.
+TEST_F(AlarmSoundTest, ARepeatingAlarmLoopsAtEachOccurrenceAndMovesOn) {
+    TAlarmData alarm = WithSound(true);
+    alarm.Type = 1;  // every minute
+    alarm.Interval = "0:1";
+    Load({alarm});
+    TickAt(QTime(12, 30, 0));
+    TickAt(QTime(12, 31, 0));
+    ASSERT_EQ(fake->Sounds.size(), 2u);
+    for (const FakeBackend::Sound& sound : fake->Sounds) {
+        EXPECT_TRUE(sound.Loop);
+        EXPECT_FALSE(sound.Sounding);
+    }
+    ASSERT_EQ(OnDisk().size(), 1);
+    EXPECT_EQ(OnDisk()[0].Time, "12:32:00");
+    EXPECT_EQ(OnDisk()[0].Music, alarm.Music);
+    EXPECT_TRUE(OnDisk()[0].Enabled);
+}
+
+TEST_F(AlarmSoundTest, APowerActionWithoutABoxSoundsOnceAndWaitsForItsCountdown) {
+    Load({WithSound(false, actPowerOff)});
+    checker.PowerCountdownSecs = 30;
+    std::vector<TFiring> told;
+    checker.OnCountdown = [&](const TFiring& firing) { told.push_back(firing); };
+    TickAt(QTime(12, 30, 0));
+    ASSERT_EQ(fake->Sounds.size(), 1u);
+    EXPECT_FALSE(fake->Sounds[0].Loop);
+    EXPECT_TRUE(fake->Sounds[0].Sounding);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Deferred);
+    EXPECT_TRUE(fake->PowerRequests.empty());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 // The system may refuse at once (a missing file) or find out later (a file it cannot

@@ -5,41 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "CheckerFixture.h"
+#include "ScopedZone.h"
 #include "alarm/LocalMoment.h"
 
 using namespace testsupport;
 
 namespace {
-
-// UTC+1, and UTC+2 from day 100 (10 April 2026) at 02:00 to day 300 (27 October) at 03:00.
-constexpr char TestZone[] = "XXX-1YYY-2,J100/02:00:00,J300/03:00:00";
-const QDate JumpForward(2026, 4, 10);
-const QDate FallBack(2026, 10, 27);
-
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* rule) : FOld(qgetenv("TZ")), FHadOld(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", rule);
-        tzset();
-    }
-    ~ScopedZone() {
-        if (FHadOld) {
-            qputenv("TZ", FOld);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedZone(const ScopedZone&) = delete;
-    ScopedZone& operator=(const ScopedZone&) = delete;
-
-private:
-    QByteArray FOld;
-    bool FHadOld;
-};
 
 QDateTime Utc(const QDate& day, int hour, int minute, int second) {
     return QDateTime(day, QTime(hour, minute, second), Qt::UTC);

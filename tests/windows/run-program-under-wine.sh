@@ -117,6 +117,14 @@ windows_named() {
     done
     return 0
 }
+# Every window named NAME, shown or not, with its map state: what a failed check saw.
+windows_with_state() {
+    local id
+    for id in $(xdotool search --name '.' 2>/dev/null); do
+        [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ]] || continue
+        echo "window $id: $(xwininfo -id "$id" | grep -Eo 'Map State: .*|-geometry .*' | paste -sd' ')"
+    done
+}
 window_gone() {
     [[ -z "$(windows_named "$1")" ]]
 }
@@ -175,9 +183,13 @@ window_size() {
 # looked up after its first second (it takes no keys then): its window may be new.
 press_ok() {
     sleep 1.5
-    local box width height
-    box="$(windows_named "$1" | grep -vx "$main_window" | head -n1 || true)"
-    [[ -n "$box" ]] || { echo "no box named $1 to answer"; return 1; }
+    local box="" width height
+    for _ in $(seq 20); do
+        box="$(windows_named "$1" | grep -vx "$main_window" | head -n1 || true)"
+        [[ -n "$box" ]] && break
+        sleep 0.25
+    done
+    [[ -n "$box" ]] || { echo "no box named $1 to answer"; windows_with_state "$1"; return 1; }
     read -r width height < <(window_size "$box")
     click "$box" $((width - 75)) $((height - 21))
 }
@@ -231,18 +243,22 @@ check "the main window appears with the title $title" test -n "$main_window"
 
 fires_once_in_its_second() {
     printf '@echo fired>>C:\\timer\\fired.txt\r\n' >"$portable/fire.cmd"
-    run "$com" --add --in 5s --action file --path 'C:\timer\fire.cmd' >/dev/null
+    # Far enough ahead for --list to see it before it fires on a busy machine.
+    run "$com" --add --in 8s --action file --path 'C:\timer\fire.cmd' >/dev/null
     local listed due
     listed="$(run "$com" --list | tr -d '\r')"
-    grep -q 'fire.cmd' <<<"$listed"
+    grep -q 'fire.cmd' <<<"$listed" || { echo "--list does not show the alarm: $listed"; return 1; }
     due="$(awk -F'\t' 'NR==1 {print $4}' <<<"$listed")"
-    sleep 8
+    wait_until 20 test -f "$portable/fired.txt" || { echo "the action did not run"; return 1; }
+    sleep 3  # time for a second, wrong, firing
     [[ "$(wc -l <"$portable/fired.txt")" -eq 1 ]]
-    # The line was written when the script ran: its time is the file's.
-    local fired
-    fired="$(date -u -r "$portable/fired.txt" +%H:%M:%S.%N)"
-    echo "due $due, ran at $fired"
-    [[ "${fired%.*}" == "$due" ]]
+    # The firing is timed by its save, the only write after --add: the script's own line
+    # comes later by cmd.exe's start, which takes a second and more on a busy machine.
+    local saved ran
+    saved="$(date -u -r "$alarm_file" +%H:%M:%S.%N)"
+    ran="$(date -u -r "$portable/fired.txt" +%H:%M:%S.%N)"
+    echo "due $due, saved at $saved, the script ran at $ran"
+    [[ "${saved%.*}" == "$due" ]]
 }
 check "--add --in 5s: the running program carries the alarm out once, in its second" \
     fires_once_in_its_second
@@ -311,6 +327,8 @@ reminder_box_then_action() {
         sleep 0.3
     done
     [[ -n "$box" ]] || { echo "no reminder box"; return 1; }
+    local size
+    size="$(window_size "$box" | tr ' ' x)"
     xprop -id "$box" _NET_WM_STATE | tee "$work/box-state.txt"
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
@@ -318,7 +336,8 @@ reminder_box_then_action() {
     press_ok "$title"
     wait_until 6 test -f "$portable/fired.txt" && return 0
     if [[ -z "$(windows_named "$title" | grep -vx "$main_window")" ]]; then
-        echo "the box closed but the action did not run"
+        echo "the box closed but the action did not run; windows of its size ($size):"
+        xwininfo -root -tree | grep -F " ${size}+" || true
     else
         echo "the box is still open after OK"
     fi
