@@ -304,14 +304,15 @@ toggle_start_at_login() {
     local dialog
     dialog="$(wait_for_window 选项 20)" || { echo "no options dialog"; return 1; }
     click "$dialog" 45 44
-    click "$dialog" 99 147
+    click "$dialog" 99 175  # 确定, under the countdown's row
     wait_until 6 window_gone 选项 || { echo "the options dialog stayed open"; return 1; }
 }
+# Each step returns on failure itself: errexit does not hold inside a check's condition.
 start_at_login_round_trip() {
-    toggle_start_at_login
+    toggle_start_at_login || return 1
     run reg query "$run_key" /v "$title" | tr -d '\r' | tee "$work/run-value.txt"
-    grep -qF 'C:\timer\chengchuan-timer.exe 1' "$work/run-value.txt"
-    toggle_start_at_login
+    grep -qF 'C:\timer\chengchuan-timer.exe 1' "$work/run-value.txt" || return 1
+    toggle_start_at_login || return 1
     ! run reg query "$run_key" /v "$title" >/dev/null 2>&1
 }
 check "the options dialog writes and removes the Run value" start_at_login_round_trip
