@@ -193,6 +193,16 @@ press_ok() {
     read -r width height < <(window_size "$box")
     click "$box" $((width - 75)) $((height - 21))
 }
+# press_keys WINDOW KEYS...: the keys, typed into WINDOW once it has the focus. Sent to the
+# focused window rather than with --window: a window that closes on the press would make
+# xdotool fail before the release, leaving the key held down and repeating into every box
+# that opens later.
+press_keys() {
+    local window="$1"
+    shift
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key "$@"
+}
 # Clicks at a point of a window's client area.
 click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -273,8 +283,7 @@ editor_opens_and_cancels() {
     local editor
     editor="$(wait_for_window 添加定时 20)" || { echo "no editor"; return 1; }
     screenshot "$editor" windows-alarm-editor
-    xdotool windowactivate --sync "$editor" 2>/dev/null || true
-    xdotool key --window "$editor" Escape
+    press_keys "$editor" Escape
     wait_until 5 window_gone 添加定时 || { echo "Escape left the editor open"; return 1; }
 }
 check "添加 opens the editor, Escape closes it" editor_opens_and_cancels
@@ -328,8 +337,6 @@ reminder_box_then_action() {
         sleep 0.3
     done
     [[ -n "$box" ]] || { echo "no reminder box"; return 1; }
-    local size
-    size="$(window_size "$box" | tr ' ' x)"
     xprop -id "$box" _NET_WM_STATE | tee "$work/box-state.txt"
     grep -q _NET_WM_STATE_ABOVE "$work/box-state.txt"
     screenshot "$box" windows-reminder-box
@@ -337,8 +344,7 @@ reminder_box_then_action() {
     press_ok "$title"
     wait_until 6 test -f "$portable/fired.txt" && return 0
     if [[ -z "$(windows_named "$title" | grep -vx "$main_window")" ]]; then
-        echo "the box closed but the action did not run; windows of its size ($size):"
-        xwininfo -root -tree | grep -F " ${size}+" || true
+        echo "the box closed but the action did not run"
     else
         echo "the box is still open after OK"
     fi
@@ -382,14 +388,22 @@ check "退出 with its question ends the program" exit_button_ends_the_program
 closes_to_the_tray() {
     start_program
     main_window="$(wait_for_window "$title" 30)" || { echo "no window"; return 1; }
-    xdotool windowactivate --sync "$main_window" 2>/dev/null || true
-    xdotool key --window "$main_window" alt+F4
+    press_keys "$main_window" alt+F4
     sleep 2
     [[ -z "$(windows_named "$title")" ]] || { echo "the window is still shown"; return 1; }
     [[ -n "$(program_processes)" ]] || { echo "the program ended"; return 1; }
     [[ -n "$(tray_windows | awk '$3 < 40')" ]] || { echo "no tray icon"; return 1; }
 }
 check "closing the window keeps the program running in the tray" closes_to_the_tray
+
+# From the tray, a second start brings the window back and ends.
+second_start_shows_the_tray_window() {
+    start_program
+    main_window="$(wait_for_window "$title" 30)" || { echo "the window did not come back"; return 1; }
+    sleep 3
+    [[ "$(program_processes | wc -l)" -eq 1 ]] || { program_processes; return 1; }
+}
+check "a second start shows the window closed to the tray" second_start_shows_the_tray_window
 
 # ---- the installer --------------------------------------------------------------------------
 installed='C:\Program Files\澄川定时器'
