@@ -2,6 +2,8 @@
 
 #include "platform/RunAtLoginStore.h"
 
+#include <QDir>
+
 #include "platform/BaseTypes.h"
 #include "platform/win32/RunAtLogin.h"
 
@@ -39,8 +41,9 @@ void DeleteRunAtLogin(const QString& name) {
 }
 
 QString RunAtLoginCommand(const QString& programPath, const QString& arguments) {
-    return QString::fromStdWString(
-        win32::RunCommand(programPath.toStdWString(), arguments.toStdWString()));
+    // Qt names files with "/"; the store holds the path as Windows writes it.
+    return QString::fromStdWString(win32::RunCommand(
+        QDir::toNativeSeparators(programPath).toStdWString(), arguments.toStdWString()));
 }
 
 }  // namespace platform
