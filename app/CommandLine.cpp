@@ -181,7 +181,7 @@ QString CommandLineHelp() {
                "  --hint 文本          开启提示并使用这段文本；不给则不提示\n"
                "  --repeat 规则        重复：daily（每天）、weekdays（周一至周五）、\n"
                "                       weekly:1,3,5（每周这几天，1 为周一）、monthly（每月）、\n"
-               "                       yearly（每年）、every:45m（每隔一段时间，如 every:1h30m）；\n"
+               "                       yearly（每年）、every:时长（每隔多久，如 every:45m）；\n"
                "                       重复的定时执行后移到下一次，不会自动删除\n"
                "  --sound 文件         到时播放的声音文件（WAV、OGG、MP3、FLAC）：\n"
                "                       有提示时循环播放到提示框关闭，否则播放一遍\n"
