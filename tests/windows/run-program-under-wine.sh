@@ -298,13 +298,14 @@ hidden_start_shows_nothing() {
 }
 check "the hidden start \"1\" runs without a window" hidden_start_shows_nothing
 
-second_start_hands_over() {
+# A second start hands over: the running copy shows its window, the new one ends.
+second_start_shows_the_window() {
     start_program
     main_window="$(wait_for_window "$title" 30)" || { echo "no window came"; return 1; }
     sleep 3
     [[ "$(program_processes | wc -l)" -eq 1 ]] || { program_processes; return 1; }
 }
-check "a second start shows the first copy's window and ends" second_start_hands_over
+check "a second start shows the first copy's window and ends" second_start_shows_the_window
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # Opens the options dialog, clicks its check box and OK.
@@ -395,15 +396,7 @@ closes_to_the_tray() {
     [[ -n "$(tray_windows | awk '$3 < 40')" ]] || { echo "no tray icon"; return 1; }
 }
 check "closing the window keeps the program running in the tray" closes_to_the_tray
-
-# From the tray, a second start brings the window back and ends.
-second_start_shows_the_tray_window() {
-    start_program
-    main_window="$(wait_for_window "$title" 30)" || { echo "the window did not come back"; return 1; }
-    sleep 3
-    [[ "$(program_processes | wc -l)" -eq 1 ]] || { program_processes; return 1; }
-}
-check "a second start shows the window closed to the tray" second_start_shows_the_tray_window
+check "a second start shows the window closed to the tray" second_start_shows_the_window
 
 # ---- the installer --------------------------------------------------------------------------
 installed='C:\Program Files\澄川定时器'
