@@ -251,10 +251,7 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     while (index < items.GetCount() && items.GetItem(index) != Data) {
         ++index;
     }
-    TFiring firing;
-    firing.FileName = DataFile->FileName;
-    firing.Alarm = *Data;
-    firing.Position = index + 1;
+    TFiring firing = FiringOf(*Data, index + 1);
     // A repeating alarm's next occurrence follows the second it fired in, however long its
     // reminder stays open.
     std::optional<TNextOccurrence> next;
@@ -285,26 +282,31 @@ void TAlarm::DoAlarm(TAlarmData* Data) {
     if (firing.Deferred) {
         FPendingCountdowns.push_back(firing);
     }
-    if (OnFired) {
-        OnFired(firing);
-    } else {
-        CarryOut(firing);
-    }
+    HandOver(firing);
     ++FiredCount;
 }
 
 void TAlarm::MoveOn(TAlarmData* Data, int Position, const TAlarmData& Next) {
-    TFiring firing;
-    firing.FileName = DataFile->FileName;
-    firing.Alarm = *Data;
-    firing.Position = Position;
+    TFiring firing = FiringOf(*Data, Position);
     firing.Confirmed = false;  // nothing fired: no action
     firing.Next = Next;
     *Data = Next;
+    HandOver(firing);
+}
+
+TFiring TAlarm::FiringOf(const TAlarmData& Data, int Position) const {
+    TFiring firing;
+    firing.FileName = DataFile->FileName;
+    firing.Alarm = Data;
+    firing.Position = Position;
+    return firing;
+}
+
+void TAlarm::HandOver(const TFiring& Firing) {
     if (OnFired) {
-        OnFired(firing);
+        OnFired(Firing);
     } else {
-        CarryOut(firing);
+        CarryOut(Firing);
     }
 }
 

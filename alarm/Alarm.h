@@ -113,6 +113,9 @@ private:
     void CollectMissed(const QDateTime& Now);
     // Moves a repeating alarm whose occurrences passed unseen on to `Next`, without firing.
     void MoveOn(TAlarmData* Data, int Position, const TAlarmData& Next);
+    TFiring FiringOf(const TAlarmData& Data, int Position) const;
+    // To OnFired, or carried out here when it is unset.
+    void HandOver(const TFiring& Firing);
     void CarryOut(const TFiring& Firing);
     void ReportUnreadable(int Position, const TAlarmData& Data);
     void Report(const UnicodeString& Message);

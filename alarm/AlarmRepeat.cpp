@@ -7,6 +7,8 @@
 #include "lum/LumDateTime.h"
 #include "platform/DateTimeText.h"
 
+extern const QStringView WeekdayNames[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+
 namespace {
 
 constexpr std::uint8_t AllWeekdays = 0x7F;
@@ -109,8 +111,6 @@ std::optional<TRepeatRule> ReadRule(std::int16_t type, const QString& interval) 
             return std::nullopt;
     }
 }
-
-const QStringView WeekdayNames[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
 
 // "一至五", "一、三、五", "六、日": runs of three days or more are joined.
 QString WeekdayWords(std::uint8_t days) {
@@ -243,7 +243,7 @@ private:
 };
 
 QString DateText(const QDate& day) {
-    return DateToStr(EncodeDate(day.year(), unsigned(day.month()), unsigned(day.day())));
+    return day.toString(platform::ShortDateFormat());
 }
 
 std::optional<TNextOccurrence> NextByDays(const TRepeatRule& rule, const TAlarmData& alarm,
@@ -381,10 +381,13 @@ QString RepeatWords(const TAlarmData& alarm) {
 }
 
 QString PassedOccurrencesWords(const TAlarmData& alarm, qint64 passed) {
-    if (!RepeatRuleOf(alarm).Repeats()) {
+    const TRepeatRule rule = RepeatRuleOf(alarm);
+    if (!rule.Repeats()) {
         return {};
     }
-    return QStringLiteral("（%1，错过 %2 次）").arg(RepeatWords(alarm)).arg(passed);
+    return QStringLiteral("（%1，错过 %2 次）")
+        .arg(RepeatWords(rule, DateOfText(alarm.Date)))
+        .arg(passed);
 }
 
 QDate FirstRepeatDay(const TRepeatRule& rule, const QDate& day) {

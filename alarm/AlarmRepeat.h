@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QTime>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,9 @@ TRepeatRule RepeatRuleOf(const TAlarmData& alarm);
 // Whether the values read as a rule: Type 0 with any Interval, or Types 1 to 5 with an
 // Interval of their form. Values that do not are kept unchanged by every writer.
 bool RepeatReadable(std::int16_t type, const QString& interval);
+
+// The days' one-character names, Monday first: 一 二 三 四 五 六 日.
+extern const QStringView WeekdayNames[7];
 
 // The Type and Interval that store a rule.
 std::int16_t RepeatType(const TRepeatRule& rule);

@@ -15,7 +15,7 @@ void TAlarmListModel::SetAlarms(std::vector<TAlarmData> alarms) {
     TLocalMoments moments;
     for (const TAlarmData& alarm : FAlarms) {
         // A repeating alarm never passes for good: the checker moves it on.
-        const bool passes = alarm.Enabled && (alarm.Type == 0 || !RepeatRuleOf(alarm).Repeats());
+        const bool passes = alarm.Enabled && !RepeatRuleOf(alarm).Repeats();
         FMoments.push_back(passes ? AlarmMoment(alarm, moments) : std::nullopt);
     }
     FPassed.assign(FAlarms.size(), false);

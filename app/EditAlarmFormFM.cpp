@@ -51,7 +51,6 @@ constexpr RepeatItem RepeatItems[] = {
 constexpr const char* WeekdayBoxNames[7] = {"crbWeekday1", "crbWeekday2", "crbWeekday3",
                                             "crbWeekday4", "crbWeekday5", "crbWeekday6",
                                             "crbWeekday7"};
-constexpr QStringView WeekdayBoxTexts[7] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
 
 // What OK stores when the list shows no item (the record's code was not one of them): the
 // checker does nothing for it.
@@ -163,7 +162,7 @@ TEditAlarmForm::TEditAlarmForm(QWidget* owner)
     edtEveryMinutes->setRange(0, 59);
     lblMinutes = form.Label("lblMinutes", QStringLiteral("分钟"), {280, 191});
     for (int day = 0; day < 7; ++day) {
-        crbWeekdays[day] = form.CheckBox(WeekdayBoxNames[day], WeekdayBoxTexts[day].toString(),
+        crbWeekdays[day] = form.CheckBox(WeekdayBoxNames[day], WeekdayNames[day].toString(),
                                          {126 + day * 34, 186, 34, 25});
     }
     lbl6 = form.Label("lbl6", QStringLiteral("声音"), {16, 225});

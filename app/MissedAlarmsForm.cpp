@@ -33,7 +33,7 @@ TMissedAlarmsForm::TMissedAlarmsForm(QWidget* owner)
     lvMissed->setRootIsDecorated(false);
     lvMissed->setSelectionMode(QAbstractItemView::NoSelection);
     lvMissed->header()->setStretchLastSection(true);
-    for (const auto [column, width] : {std::pair{0, 40}, {1, 90}, {2, 70}, {3, 50}}) {
+    for (const auto& [column, width] : {std::pair{0, 40}, {1, 90}, {2, 70}, {3, 50}}) {
         lvMissed->header()->resizeSection(column, width);
     }
     btnClose = form.Button("btnClose", QStringLiteral("关闭"), {393, 225, 75, 25});

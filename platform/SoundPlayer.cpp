@@ -4,13 +4,22 @@
 
 namespace platform {
 
-QString SoundFileProblem(const QString& file) {
+void SoundPlayer::TellFailed(const QString& reason) const {
+    if (OnFailed) {
+        OnFailed(reason);
+    }
+}
+
+QString PlayProblem(const QString& file) {
     const QFileInfo info(file);
     if (!info.exists()) {
         return QStringLiteral("文件不存在");
     }
     if (!info.isFile() || !info.isReadable()) {
         return QStringLiteral("文件无法读取");
+    }
+    if (!HasSoundOutput()) {
+        return QStringLiteral("没有可用的声音输出设备");
     }
     return {};
 }

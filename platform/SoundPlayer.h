@@ -24,13 +24,19 @@ public:
     std::function<void(const QString& reason)> OnFailed;
     // A sound played once came to its end.
     std::function<void()> OnEnded;
+
+protected:
+    void TellFailed(const QString& reason) const;
 };
 
 // The system's own player: Qt Multimedia on Linux, the Windows multimedia API on Windows.
 std::unique_ptr<SoundPlayer> NewSystemSoundPlayer();
 
-// Why `file` cannot be played before the system is asked (missing, a folder, unreadable);
-// empty when it may be played.
-QString SoundFileProblem(const QString& file);
+// Whether the system has a device to play sound on.
+bool HasSoundOutput();
+
+// Why `file` cannot be played, found before the system is asked to play it (missing, a
+// folder, unreadable, no sound device); empty when it may be played.
+QString PlayProblem(const QString& file);
 
 }  // namespace platform

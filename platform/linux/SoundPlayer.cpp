@@ -21,13 +21,8 @@ public:
     void Play(const QString& file, bool loop) override {
         Stop();
         FLoop = loop;
-        FFailed = false;
-        if (const QString problem = SoundFileProblem(file); !problem.isEmpty()) {
-            Fail(problem);
-            return;
-        }
-        if (QMediaDevices::audioOutputs().isEmpty()) {
-            Fail(QStringLiteral("没有可用的声音输出设备"));
+        if (const QString problem = PlayProblem(file); !problem.isEmpty()) {
+            TellFailed(problem);
             return;
         }
         FUrl = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
@@ -48,9 +43,10 @@ private:
         FPlayer->setAudioOutput(FOutput.get());
         QObject::connect(FPlayer.get(), &QMediaPlayer::errorOccurred, FPlayer.get(),
                          [this](QMediaPlayer::Error error, const QString& text) {
+                             // Once: the back end tends to add a second error.
                              if (!FUrl.isEmpty() && error != QMediaPlayer::NoError) {
                                  FUrl.clear();
-                                 Fail(Reason(error, text));
+                                 TellFailed(Reason(error, text));
                              }
                          });
         QObject::connect(FPlayer.get(), &QMediaPlayer::mediaStatusChanged, FPlayer.get(),
@@ -86,16 +82,6 @@ private:
         });
     }
 
-    void Fail(const QString& reason) {
-        if (FFailed) {
-            return;  // one failure says it all; the back end tends to add a second
-        }
-        FFailed = true;
-        if (OnFailed) {
-            OnFailed(reason);
-        }
-    }
-
     static QString Reason(QMediaPlayer::Error error, const QString& text) {
         QString reason;
         switch (error) {
@@ -116,10 +102,13 @@ private:
     std::unique_ptr<QMediaPlayer> FPlayer;
     QUrl FUrl;  // empty while nothing should sound
     bool FLoop = false;
-    bool FFailed = false;
 };
 
 }  // namespace
+
+bool HasSoundOutput() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
 
 std::unique_ptr<SoundPlayer> NewSystemSoundPlayer() {
     return std::make_unique<MediaSoundPlayer>();

@@ -54,7 +54,7 @@ Outcome MciSound::Play(const std::wstring& file) {
         return OutcomeOf(opened);
     }
     open_ = true;
-    const Outcome played = Replay();
+    const Outcome played = PlayFromStart();
     if (!played.Succeeded) {
         Close();
     }
@@ -65,6 +65,10 @@ Outcome MciSound::Replay() {
     // A sound that has played to its end is stopped first: Wine's DirectShow device takes a
     // bare "play from 0" then for done at once, without a sound.
     Send(L"stop " + alias_);
+    return PlayFromStart();
+}
+
+Outcome MciSound::PlayFromStart() {
     return OutcomeOf(Send(L"play " + alias_ + L" from 0"));
 }
 

@@ -32,6 +32,8 @@ public:
     void Close();
 
 private:
+    Outcome PlayFromStart();
+
     std::wstring alias_;
     bool open_ = false;
 };

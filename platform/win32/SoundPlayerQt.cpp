@@ -26,18 +26,14 @@ public:
     void Play(const QString& file, bool loop) override {
         Stop();
         FLoop = loop;
-        if (const QString problem = SoundFileProblem(file); !problem.isEmpty()) {
-            Fail(problem);
-            return;
-        }
-        if (!win32::HasSoundOutput()) {
-            Fail(QStringLiteral("没有可用的声音输出设备"));
+        if (const QString problem = PlayProblem(file); !problem.isEmpty()) {
+            TellFailed(problem);
             return;
         }
         const win32::Outcome played = FSound.Play(
             QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdWString());
         if (!played.Succeeded) {
-            Fail(QString::fromStdWString(played.Reason));
+            TellFailed(QString::fromStdWString(played.Reason));
             return;
         }
         FPoll.start();
@@ -57,7 +53,7 @@ private:
             const win32::Outcome replayed = FSound.Replay();
             if (!replayed.Succeeded) {
                 Stop();
-                Fail(QString::fromStdWString(replayed.Reason));
+                TellFailed(QString::fromStdWString(replayed.Reason));
             }
             return;
         }
@@ -67,18 +63,16 @@ private:
         }
     }
 
-    void Fail(const QString& reason) {
-        if (OnFailed) {
-            OnFailed(reason);
-        }
-    }
-
     win32::MciSound FSound;
     QTimer FPoll;
     bool FLoop = false;
 };
 
 }  // namespace
+
+bool HasSoundOutput() {
+    return win32::HasSoundOutput();
+}
 
 std::unique_ptr<SoundPlayer> NewSystemSoundPlayer() {
     return std::make_unique<MciSoundPlayer>();

@@ -38,9 +38,7 @@ public:
     bool Looping() const { return FIndex && FBackend->Sounds[*FIndex].Loop; }
     void Fail(const QString& reason) {
         Stop();
-        if (OnFailed) {
-            OnFailed(reason);
-        }
+        TellFailed(reason);
     }
     void End() {
         Stop();
