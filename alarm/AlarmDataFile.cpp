@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <span>
+#include <utility>
 
 #include "lum/Lumbase.h"
 #include "platform/ProgramLocation.h"
@@ -27,7 +29,7 @@ constexpr char kHintText[] = "文本";
 constexpr char kMusic[] = "音乐";
 constexpr char kImage[] = "图像";
 
-// Raised inside ReadAlarms for a field that cannot be read; ReadAlarms adds the alarm's
+// Raised while an alarm is read for a field that cannot be read; the caller adds the alarm's
 // position and the file.
 struct UnreadableField {
     QString Problem;  // what follows "第 N 个定时", such as 缺少“开启”
@@ -43,16 +45,20 @@ struct RequiredField {
     int Line;
 };
 
-RequiredField Required(XmlNodePtr alarm, const char* name) {
-    const XmlNodePtr child = alarm.FindChild(name);
-    if (!child) {
-        throw UnreadableField{QStringLiteral("缺少“%1”").arg(FieldName(name)), alarm.Line()};
+RequiredField Required(const platform::XmlRecord& alarm, const char* name) {
+    const platform::XmlRecordField* field = alarm.Find(name);
+    if (!field) {
+        throw UnreadableField{QStringLiteral("缺少“%1”").arg(FieldName(name)), alarm.Line};
     }
-    QString text = child.Text();
-    if (text.isEmpty()) {
-        throw UnreadableField{QStringLiteral("的“%1”为空").arg(FieldName(name)), child.Line()};
+    if (field->Text.isEmpty()) {
+        throw UnreadableField{QStringLiteral("的“%1”为空").arg(FieldName(name)), field->Line};
     }
-    return {std::move(text), child.Line()};
+    return {field->Text, field->Line};
+}
+
+QString Optional(const platform::XmlRecord& alarm, const char* name) {
+    const platform::XmlRecordField* field = alarm.Find(name);
+    return field ? field->Text : QString();
 }
 
 [[noreturn]] void RaiseUnconvertible(const char* name, const RequiredField& field,
@@ -65,7 +71,7 @@ RequiredField Required(XmlNodePtr alarm, const char* name) {
         field.Line};
 }
 
-bool RequiredBool(XmlNodePtr alarm, const char* name) {
+bool RequiredBool(const platform::XmlRecord& alarm, const char* name) {
     const RequiredField field = Required(alarm, name);
     const QString text = field.Text.trimmed();
     if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
@@ -82,7 +88,7 @@ bool RequiredBool(XmlNodePtr alarm, const char* name) {
     return number != 0;
 }
 
-std::int16_t RequiredInt16(XmlNodePtr alarm, const char* name) {
+std::int16_t RequiredInt16(const platform::XmlRecord& alarm, const char* name) {
     const RequiredField field = Required(alarm, name);
     bool ok = false;
     const short number = field.Text.trimmed().toShort(&ok);
@@ -92,8 +98,53 @@ std::int16_t RequiredInt16(XmlNodePtr alarm, const char* name) {
     return number;
 }
 
+// The alarm one element of the list holds; raises UnreadableField.
+std::unique_ptr<TAlarmData> AlarmOf(const platform::XmlRecord& element) {
+    auto alarm = std::make_unique<TAlarmData>();
+    alarm->Enabled = RequiredBool(element, kEnabled);
+    alarm->Date = Required(element, kDate).Text;
+    alarm->Time = Required(element, kTime).Text;
+    alarm->AutoRemove = RequiredBool(element, kAutoRemove);
+    alarm->Action = RequiredInt16(element, kAction);
+    alarm->Type = RequiredInt16(element, kType);
+    alarm->Interval = Optional(element, kInterval);
+    alarm->Path = Optional(element, kPath);
+    alarm->EnabledHint = RequiredBool(element, kEnabledHint);
+    alarm->HintText = Optional(element, kHintText);
+    alarm->Music = Optional(element, kMusic);
+    alarm->Image = Optional(element, kImage);
+    return alarm;
+}
+
+QString UnreadableMessage(int position, const UnreadableField& error, const QString& fileName) {
+    // The message begins as it always has; callers may look for that beginning.
+    return QStringLiteral("读取定时列表出错 - %1：第 %1 个定时%2（文件 %3 第 %4 行）")
+        .arg(QString::number(position), error.Problem, fileName, QString::number(error.Line));
+}
+
+// The twelve fields in the order they are written.
+constexpr const char* kFieldNames[] = {kEnabled,  kDate, kTime,        kAutoRemove,
+                                       kAction,   kType, kInterval,    kPath,
+                                       kEnabledHint, kHintText, kMusic, kImage};
+
 QString BoolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The texts of the alarm's fields, in the order of kFieldNames.
+void FieldTexts(const TAlarmData& alarm, std::span<QString> texts) {
+    texts[0] = BoolText(alarm.Enabled);
+    texts[1] = alarm.Date;
+    texts[2] = alarm.Time;
+    texts[3] = BoolText(alarm.AutoRemove);
+    texts[4] = QString::number(alarm.Action);
+    texts[5] = QString::number(alarm.Type);
+    texts[6] = alarm.Interval;
+    texts[7] = alarm.Path;
+    texts[8] = BoolText(alarm.EnabledHint);
+    texts[9] = alarm.HintText;
+    texts[10] = alarm.Music;
+    texts[11] = alarm.Image;
 }
 
 UnicodeString ComputeAlarmFilePath() {
@@ -120,14 +171,63 @@ const UnicodeString& AlarmFilePath() {
     return path;
 }
 
-TAlarmDataFile::TAlarmDataFile() : Items(std::make_unique<lum::TItems<TAlarmData>>()) {
+// The alarms of the file go to and from Items without becoming nodes of the document.
+class TAlarmDataFile::TAlarmRecords final : public platform::XmlRecordList {
+public:
+    explicit TAlarmRecords(TAlarmDataFile& file) : File(file) {}
+
+    const char* ListElementName() const override { return kAlarmList; }
+    void BeginReading() override {
+        Read.clear();
+        Unreadable.clear();
+    }
+    void ReadRecord(const platform::XmlRecord& record) override {
+        if (!Unreadable.isEmpty()) {
+            return;  // reading stopped at an alarm that did not read
+        }
+        try {
+            Read.push_back(AlarmOf(record));
+        } catch (const UnreadableField& error) {
+            Unreadable = UnreadableMessage(int(Read.size()) + 1, error, File.FileName);
+        }
+    }
+    int RecordCount() const override { return File.Items->GetCount(); }
+    const char* RecordElementName() const override { return kAlarm; }
+    std::span<const char* const> FieldNames() const override { return kFieldNames; }
+    void RecordTexts(int index, std::span<QString> texts) const override {
+        FieldTexts(*File.Items->GetItem(index), texts);
+    }
+
+    // What the last parse read: the alarms up to the first that did not read, and its error.
+    std::vector<std::unique_ptr<TAlarmData>> Read;
+    QString Unreadable;
+
+private:
+    TAlarmDataFile& File;
+};
+
+TAlarmDataFile::TAlarmDataFile()
+    : Items(std::make_unique<lum::TItems<TAlarmData>>()),
+      FRecords(std::make_unique<TAlarmRecords>(*this)) {
     FileName = AlarmFilePath();
 }
 
 TAlarmDataFile::~TAlarmDataFile() = default;
 
+platform::XmlRecordList* TAlarmDataFile::RecordList() {
+    return FRecords.get();
+}
+
 void TAlarmDataFile::GetData() {
     Items->Clear();
+    for (std::unique_ptr<TAlarmData>& alarm : FRecords->Read) {
+        Items->Add(alarm.release());
+    }
+    FRecords->Read.clear();
+    if (!FRecords->Unreadable.isEmpty()) {
+        throw Exception(std::exchange(FRecords->Unreadable, QString()));
+    }
+    // A document holding its alarms as elements (one not parsed through RecordList()).
     const XmlNodePtr list = GetRootNode().FindChild(kAlarmList);
     const XmlNodePtr first = list.FirstChild();
     if (first) {
@@ -139,37 +239,29 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
     int position = 0;
     for (XmlNodePtr node = FirstNode; node; node = node.NextSibling()) {
         ++position;
-        auto alarm = std::make_unique<TAlarmData>();
-        try {
-            alarm->Enabled = RequiredBool(node, kEnabled);
-            alarm->Date = Required(node, kDate).Text;
-            alarm->Time = Required(node, kTime).Text;
-            alarm->AutoRemove = RequiredBool(node, kAutoRemove);
-            alarm->Action = RequiredInt16(node, kAction);
-            alarm->Type = RequiredInt16(node, kType);
-            alarm->Interval = node.ChildValue(kInterval);
-            alarm->Path = node.ChildValue(kPath);
-            alarm->EnabledHint = RequiredBool(node, kEnabledHint);
-            alarm->HintText = node.ChildValue(kHintText);
-            alarm->Music = node.ChildValue(kMusic);
-            alarm->Image = node.ChildValue(kImage);
-        } catch (const UnreadableField& error) {
-            // The message begins as it always has; callers may look for that beginning.
-            throw Exception(
-                QStringLiteral("读取定时列表出错 - %1：第 %1 个定时%2（文件 %3 第 %4 行）")
-                    .arg(QString::number(position), error.Problem, FileName,
-                         QString::number(error.Line)));
+        platform::XmlRecord element;
+        element.Line = node.Line();
+        std::vector<QByteArray> names;  // keeps the fields' names alive
+        for (XmlNodePtr child = node.FirstChild(); child; child = child.NextSibling()) {
+            names.push_back(child.NodeName().toUtf8());
         }
-        Items->Add(alarm.release());
+        int i = 0;
+        for (XmlNodePtr child = node.FirstChild(); child; child = child.NextSibling(), ++i) {
+            element.Fields.push_back({names[size_t(i)].constData(), child.Text(), child.Line()});
+        }
+        try {
+            Items->Add(AlarmOf(element).release());
+        } catch (const UnreadableField& error) {
+            throw Exception(UnreadableMessage(position, error, FileName));
+        }
     }
 }
 
 void TAlarmDataFile::SetData() {
     // The document refuses what it could not write in a form that reads back: a text too
     // long or with a character XML forbids, a name the file's encoding cannot hold. Say
-    // which file could not be saved and, for a text, which alarm and field. Only the texts
-    // that changed are checked, so an unchanged list costs nothing more.
-    int position = 0;  // of the alarm being written
+    // which file could not be saved and, for a text, which alarm and field. The alarms
+    // themselves are written by the save, from Items (RecordList()).
     try {
         XmlNodePtr root = GetRootNode();
         if (!root) {
@@ -182,34 +274,20 @@ void TAlarmDataFile::SetData() {
         if (!list) {
             list = root.AddChild(kAlarmList);
         }
-        // The list ends up holding exactly one "闹铃" with the twelve fields per alarm; nodes
-        // already of that shape are reused rather than rebuilt.
-        static constexpr const char* fieldNames[] = {
-            kEnabled,  kDate, kTime,        kAutoRemove, kAction, kType,
-            kInterval, kPath, kEnabledHint, kHintText,   kMusic,  kImage};
-        std::vector<XmlNodePtr> nodes = list.ResetChildElements(kAlarm, Items->GetCount());
-        for (int i = 0; i < Items->GetCount(); ++i) {
-            position = i + 1;
-            const TAlarmData& alarm = *Items->GetItem(i);
-            const QString texts[] = {BoolText(alarm.Enabled),
-                                     alarm.Date,
-                                     alarm.Time,
-                                     BoolText(alarm.AutoRemove),
-                                     QString::number(alarm.Action),
-                                     QString::number(alarm.Type),
-                                     alarm.Interval,
-                                     alarm.Path,
-                                     BoolText(alarm.EnabledHint),
-                                     alarm.HintText,
-                                     alarm.Music,
-                                     alarm.Image};
-            nodes[size_t(i)].SetChildElements(fieldNames, texts);
-        }
-    } catch (const platform::XmlTextError& error) {
-        throw Exception(
-            QStringLiteral("无法保存 %1：第 %2 个定时的“%3”%4")
-                .arg(FileName, QString::number(position), error.ElementName, error.Fault));
+        list.RemoveAllChildren();
     } catch (const Exception& error) {
         throw Exception(QStringLiteral("无法保存 %1：%2").arg(FileName, error.Message));
+    }
+    QString texts[std::size(kFieldNames)];
+    for (int i = 0; i < Items->GetCount(); ++i) {
+        FieldTexts(*Items->GetItem(i), texts);
+        for (size_t field = 0; field < std::size(kFieldNames); ++field) {
+            const QString fault = platform::XmlTextFault(texts[field]);
+            if (!fault.isEmpty()) {
+                throw Exception(QStringLiteral("无法保存 %1：第 %2 个定时的“%3”%4")
+                                    .arg(FileName, QString::number(i + 1),
+                                         FieldName(kFieldNames[field]), fault));
+            }
+        }
     }
 }

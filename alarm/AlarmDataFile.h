@@ -50,8 +50,13 @@ public:
     TAlarmDataFile();
     ~TAlarmDataFile() override;
 
+    // The alarms come from the file as it is parsed (RecordList); GetData moves them into
+    // Items and raises the error of the first that did not read.
     void GetData() override;
+    // Makes sure of the settings and the list element and checks every text; the save then
+    // writes the alarms from Items.
     void SetData() override;
+    platform::XmlRecordList* RecordList() override;
     // Reads the alarm elements from FirstNode to its last sibling into Items. An element
     // that cannot be read stops the reading with an error that begins "读取定时列表出错 - N"
     // (N its 1-based position) and goes on to name the field, the file and the line; the
@@ -59,4 +64,8 @@ public:
     void ReadAlarms(XmlNodePtr FirstNode);
 
     std::unique_ptr<lum::TItems<TAlarmData>> Items;
+
+private:
+    class TAlarmRecords;
+    std::unique_ptr<TAlarmRecords> FRecords;
 };

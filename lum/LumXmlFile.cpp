@@ -37,7 +37,7 @@ void TLumXmlFile::Load() {
 void TLumXmlFile::LoadFromContent(const QByteArray& Content) {
     FLoadFailed = true;
     FDocumentReleased = false;
-    XMLDoc->LoadFromBytes(Content, FileName);
+    XMLDoc->LoadFromBytes(Content, FileName, RecordList());
     Encoding = XMLDoc->Encoding();
     Version = XMLDoc->Version();
     RootName = GetRootNode().NodeName();
@@ -48,12 +48,12 @@ void TLumXmlFile::LoadFromContent(const QByteArray& Content) {
 
 void TLumXmlFile::Save() {
     PrepareSave();
-    XMLDoc->SaveToFile(FileName);
+    platform::WriteFileAtomically(FileName, SavedContent());
 }
 
 platform::ReplaceResult TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
     PrepareSave();
-    const QByteArray content = XMLDoc->SaveToBytes();
+    const QByteArray content = SavedContent();
     platform::ReplaceResult result = platform::ReplaceFileIfUnchanged(FileName, content, Expected);
     if (result.Replaced) {
         FLoadedContentHash = qHash(content);  // what is on disk now is what this holds
@@ -75,6 +75,14 @@ void TLumXmlFile::PrepareSave() {
             QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));
     }
     SetData();
+}
+
+QByteArray TLumXmlFile::SavedContent() {
+    try {
+        return XMLDoc->SaveToBytes(RecordList());
+    } catch (const Exception& error) {
+        throw Exception(QStringLiteral("无法保存 %1：%2").arg(FileName, error.Message));
+    }
 }
 
 void TLumXmlFile::InitXMLDoc() {

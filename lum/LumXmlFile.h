@@ -48,6 +48,10 @@ public:
 
     virtual void GetData() {}
     virtual void SetData() {}
+    // A file whose bulk is one long list keeps it out of the document: its records are read
+    // into and written from the object as the file is parsed and written (see
+    // platform::XmlRecordList). GetData and SetData then see the document without them.
+    virtual platform::XmlRecordList* RecordList() { return nullptr; }
 
     bool AutoCreate = true;
     UnicodeString FileName;
@@ -59,6 +63,8 @@ public:
 private:
     // Refuses a save after a failed load, then SetData.
     void PrepareSave();
+    // The document with its records, as saving writes it.
+    QByteArray SavedContent();
 
     // Set while a Load is under way and left set when it fails.
     bool FLoadFailed = false;

@@ -15,10 +15,12 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/AtomicFile.h"
 #include "platform/BaseTypes.h"
 #include "platform/XmlEncodings.h"
+#include "platform/XmlRecordReader.h"
 
 namespace platform {
 
@@ -528,11 +530,12 @@ XmlDocument::~XmlDocument() {
     FreeDocument(doc_, parsedBytes_);
 }
 
-void XmlDocument::LoadFromFile(const QString& path) {
-    LoadFromBytes(ReadWholeFile(path), path);
+void XmlDocument::LoadFromFile(const QString& path, XmlRecordList* records) {
+    LoadFromBytes(ReadWholeFile(path), path, records);
 }
 
-void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameForErrors) {
+void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameForErrors,
+                                XmlRecordList* records) {
     if (content.size() > INT_MAX) {
         throw Exception(QStringLiteral("%1：文件长 %2 字节，过大，无法解析")
                             .arg(nameForErrors)
@@ -543,6 +546,10 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
         throw Exception(QStringLiteral("%1：内存不足，无法解析").arg(nameForErrors));
     }
     const DoctypeGuard doctype(context.get());
+    std::optional<XmlRecordReader> recordReader;
+    if (records) {
+        recordReader.emplace(context.get(), *records);
+    }
     // No network and no DTD loading: a data file must not make the parser reach outside it.
     // Big lines: errors found after the parse still name a line past 65535.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_BIG_LINES;
@@ -550,13 +557,17 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
     const ScopedErrorCapture capture(&firstError);
     xmlDoc* parsed = xmlCtxtReadMemory(context.get(), content.constData(), int(content.size()),
                                        nullptr, nullptr, options);
-    if (parsed && context->wellFormed && !doctype.Refused) {
+    const bool recordsFailed = recordReader && recordReader->Failed();
+    if (parsed && context->wellFormed && !doctype.Refused && !recordsFailed) {
         FreeDocument(doc_, parsedBytes_);
         doc_ = parsed;
         parsedBytes_ = content.size();
         return;
     }
     xmlFreeDoc(parsed);
+    if (recordsFailed) {
+        throw Exception(QStringLiteral("%1：内存不足，无法读取").arg(nameForErrors));
+    }
     if (doctype.Refused) {
         throw Exception(QStringLiteral("%1 第 %2 行：%3")
                             .arg(nameForErrors, QString::number(doctype.Line), doctype.Reason));
@@ -576,24 +587,176 @@ void XmlDocument::LoadFromBytes(const QByteArray& content, const QString& nameFo
                         : QStringLiteral("%1：%2").arg(nameForErrors, reason));
 }
 
-QByteArray XmlDocument::SaveToBytes() const {
+namespace {
+
+// The whole document as SaveToBytes describes it.
+QByteArray DumpDocument(xmlDoc* document) {
     xmlIndentTreeOutput = 1;
     xmlTreeIndentString = "\t";
     xmlChar* memory = nullptr;
     int size = 0;
-    const QByteArray encoding = Encoding().toLatin1();
-    xmlDocDumpFormatMemoryEnc(doc_, &memory, &size,
-                              encoding.isEmpty() ? nullptr : encoding.constData(), 1);
+    xmlDocDumpFormatMemoryEnc(document, &memory, &size, nullptr, 1);
     if (!memory) {
-        throw Exception(QStringLiteral("无法以编码“%1”写出 XML 文档").arg(Encoding()));
+        throw Exception(QStringLiteral("无法以编码“%1”写出 XML 文档").arg(FromXml(document->encoding)));
     }
     QByteArray bytes(reinterpret_cast<const char*>(memory), size);
     xmlFree(memory);
     return bytes;
 }
 
-void XmlDocument::SaveToFile(const QString& path) const {
-    WriteFileAtomically(path, SaveToBytes());
+struct DocumentDeleter {
+    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+using DocumentCopy = std::unique_ptr<xmlDoc, DocumentDeleter>;
+
+xmlNode* ListElement(xmlDoc* document, const XmlRecordList& records) {
+    xmlNode* root = xmlDocGetRootElement(document);
+    for (xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && NameIs(child, records.ListElementName())) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// Gives each record's texts, in order, to one element of the record's shape, kept in a
+// document of its own with the encoding of the one being written (for the name checks).
+class RecordElement final {
+public:
+    RecordElement(const XmlRecordList& records, const xmlChar* encoding)
+        : records_(records), texts_(records.FieldNames().size()), scratch_(NewDocument()) {
+        scratch_->encoding = encoding ? xmlStrdup(encoding) : nullptr;
+        RequireWritableName(scratch_.get(), records.RecordElementName());
+        element_ = xmlNewDocNode(scratch_.get(), nullptr, AsXml(records.RecordElementName()),
+                                 nullptr);
+        xmlDocSetRootElement(scratch_.get(), element_);
+    }
+    std::span<const QString> Texts(int index) {
+        records_.RecordTexts(index, texts_);
+        return texts_;
+    }
+    xmlNode* Fill(int index) {
+        XmlNode(element_).SetChildElements(records_.FieldNames(), Texts(index));
+        return element_;
+    }
+    xmlDoc* Document() const { return scratch_.get(); }
+
+private:
+    const XmlRecordList& records_;
+    std::vector<QString> texts_;
+    DocumentCopy scratch_;
+    xmlNode* element_ = nullptr;
+};
+
+// What libxml2 writes, appended to a QByteArray.
+int AppendTo(void* bytes, const char* data, int size) {
+    static_cast<QByteArray*>(bytes)->append(data, size);
+    return size;
+}
+
+// Marks, in the otherwise finished document, where the records go.
+constexpr char kRecordsMarker[] = "chengchuan-timer-records";
+
+// Where the marker stands in a serialised document: its line, which holds nothing else.
+struct MarkerPlace {
+    qsizetype LineStart = 0;
+    qsizetype End = 0;  // past the line's end
+    QByteArray Indent;  // one tab per level
+};
+
+std::optional<MarkerPlace> FindMarker(const QByteArray& framed) {
+    const QByteArray marker = QByteArray("<?") + kRecordsMarker + "?>\n";
+    const qsizetype at = framed.indexOf(marker);
+    if (at <= 0 || framed.indexOf(marker, at + 1) >= 0) {
+        return std::nullopt;  // not found (not ASCII in this encoding), or not alone
+    }
+    MarkerPlace place;
+    place.LineStart = framed.lastIndexOf('\n', at) + 1;
+    place.End = at + marker.size();
+    place.Indent = framed.mid(place.LineStart, at - place.LineStart);
+    const bool tabsOnly = std::all_of(place.Indent.cbegin(), place.Indent.cend(),
+                                      [](char c) { return c == '\t'; });
+    return tabsOnly ? std::optional(place) : std::nullopt;
+}
+
+// Appends the records, each on lines of its own at the marker's indentation, converted to
+// `encoding` as the whole-document writer converts text.
+void AppendRecords(QByteArray& bytes, RecordElement& element, int count, const QByteArray& indent,
+                   const char* encoding) {
+    xmlOutputBuffer* output =
+        xmlOutputBufferCreateIO(AppendTo, nullptr, &bytes, xmlFindCharEncodingHandler(encoding));
+    if (!output) {
+        throw Exception(QStringLiteral("无法以编码“%1”写出 XML 文档").arg(encoding));
+    }
+    try {
+        for (int i = 0; i < count; ++i) {
+            xmlNode* record = element.Fill(i);
+            xmlOutputBufferWrite(output, int(indent.size()), indent.constData());
+            xmlNodeDumpOutput(output, element.Document(), record, int(indent.size()), 1,
+                              encoding);
+            xmlOutputBufferWrite(output, 1, "\n");
+        }
+    } catch (...) {
+        xmlOutputBufferClose(output);
+        throw;
+    }
+    if (xmlOutputBufferClose(output) < 0) {
+        throw Exception(QStringLiteral("无法以编码“%1”写出 XML 文档").arg(encoding));
+    }
+}
+
+}  // namespace
+
+QByteArray XmlDocument::SaveToBytes(const XmlRecordList* records) const {
+    if (!records) {
+        return DumpDocument(doc_);
+    }
+    // A copy of the document with its list element emptied: small, for the records are not
+    // in the document. With records, the list holds a marker, which the records then replace,
+    // written one at a time in the document's encoding and indentation.
+    DocumentCopy frame(xmlCopyDoc(doc_, 1));
+    if (!frame) {
+        throw Exception(QStringLiteral("内存不足，无法写出 XML 文档"));
+    }
+    xmlNode* list = ListElement(frame.get(), *records);
+    if (!list) {
+        if (records->RecordCount() > 0) {
+            throw Exception(QStringLiteral("文档中没有“%1”元素，无法写入列表")
+                                .arg(QString::fromUtf8(records->ListElementName())));
+        }
+        return DumpDocument(doc_);
+    }
+    XmlNode(list).RemoveAllChildren();
+    if (records->RecordCount() == 0) {
+        return DumpDocument(frame.get());
+    }
+    RecordElement element(*records, doc_->encoding);
+    xmlAddChild(list, xmlNewDocPI(frame.get(), AsXml(kRecordsMarker), nullptr));
+    const QByteArray framed = DumpDocument(frame.get());
+    const std::optional<MarkerPlace> place = FindMarker(framed);
+    if (!place || !doc_->encoding) {
+        // An encoding in which the marker does not read as ASCII (UTF-16, say), or none
+        // declared (then written as ASCII with references, which a node alone is not): the
+        // records go into the copy as elements instead.
+        XmlNode(list).RemoveAllChildren();
+        for (int i = 0; i < records->RecordCount(); ++i) {
+            XmlNode(list)
+                .AddChild(records->RecordElementName())
+                .SetChildElements(records->FieldNames(), element.Texts(i));
+        }
+        return DumpDocument(frame.get());
+    }
+    QByteArray bytes;
+    bytes.reserve(framed.size() + parsedBytes_ + parsedBytes_ / 8);
+    bytes.append(framed.constData(), place->LineStart);
+    AppendRecords(bytes, element, records->RecordCount(), place->Indent,
+                  reinterpret_cast<const char*>(doc_->encoding));
+    bytes.append(framed.constData() + place->End, framed.size() - place->End);
+    return bytes;
+}
+
+void XmlDocument::SaveToFile(const QString& path, const XmlRecordList* records) const {
+    WriteFileAtomically(path, SaveToBytes(records));
 }
 
 QString XmlDocument::Encoding() const {

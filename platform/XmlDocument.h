@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/BaseTypes.h"
+#include "platform/XmlRecordList.h"
 
 struct _xmlNode;
 struct _xmlDoc;
@@ -98,13 +99,18 @@ public:
     // accepted only as a bare name (<!DOCTYPE Root>): declarations, external identifiers and
     // entity references other than the five predefined ones are refused as soon as they are
     // met, so that nothing is ever expanded or fetched.
-    void LoadFromFile(const QString& path);
-    void LoadFromBytes(const QByteArray& content, const QString& nameForErrors);
+    // With `records`, the records of its list element go to it instead of into the document
+    // (see XmlRecordList.h).
+    void LoadFromFile(const QString& path, XmlRecordList* records = nullptr);
+    void LoadFromBytes(const QByteArray& content, const QString& nameForErrors,
+                       XmlRecordList* records = nullptr);
     // Writes the whole document atomically (temporary file and rename).
-    void SaveToFile(const QString& path) const;
+    void SaveToFile(const QString& path, const XmlRecordList* records = nullptr) const;
     // The serialised document: declaration in the declared encoding, one element per line,
-    // indented by one tab per level.
-    QByteArray SaveToBytes() const;
+    // indented by one tab per level. With `records`, the list element holds exactly their
+    // elements, written one at a time, whatever the document holds there; without a list
+    // element to hold them, Exception.
+    QByteArray SaveToBytes(const XmlRecordList* records = nullptr) const;
 
     QString Encoding() const;
     void SetEncoding(const QString& encoding);

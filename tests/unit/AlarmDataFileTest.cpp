@@ -179,6 +179,63 @@ TEST_F(AlarmDataFileTest, EmptyListStaysEmpty) {
     EXPECT_TRUE(SavedText().contains("<闹铃列表/>"));
 }
 
+// The alarms are written one at a time, outside the document, into what the rest of the
+// document serialises to: the file must come out exactly as the whole-document writer would
+// write it, in every encoding, around whatever else the file holds.
+TEST_F(AlarmDataFileTest, SavedFileIsWhatTheWholeDocumentWriterWouldWrite) {
+    struct Case {
+        const char* Name;
+        QString Declaration;  // empty: none
+        QString Encoding;     // of the bytes
+        QString Around;       // content beside the list, inside the root
+    };
+    const QString others = "<!-- 前 --><其他 甲=\"乙\"><内容>保留 &amp; 留</内容></其他>";
+    // (The comment inside the list goes, as it always has: the list holds alarms only.)
+    const Case cases[] = {
+        {"GB2312", "encoding=\"GB2312\"", "GB2312", others},
+        {"UTF8", "encoding=\"UTF-8\"", "UTF-8", others},
+        {"NoDeclaredEncoding", "", "UTF-8", others},
+        {"UTF16", "encoding=\"UTF-16\"", "UTF-16", others},
+        {"MarkerLookalike", "encoding=\"UTF-8\"", "UTF-8",
+         "<?chengchuan-timer-records?><x>a</x>"},
+    };
+    TAlarmData special = MakeAlarm("2026/12/24", "08:00:00", actOpenAddress, false, true,
+                                   "圣诞 <快乐> & ☃ 😀\r\n\"第二行\"\t'");
+    special.Path = "https://example.com/?a=1&b=2";
+    special.Interval = "1,2,3";
+    special.Type = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString declaration =
+            QStringLiteral("<?xml version=\"1.0\" %1?>\n").arg(c.Declaration);
+        Write(Encode(declaration + "<Root>" + c.Around + "<闹铃列表>" +
+                         AlarmElement(MakeAlarm("2026/5/1", "10:00:00")) + "<!-- 列表内 -->" +
+                         AlarmElement(MakeAlarm("2026/5/2", "11:00:00")) + "</闹铃列表><尾/></Root>",
+                     c.Encoding));
+        file.Load();
+        ASSERT_EQ(file.Items->GetCount(), 2);
+        file.Items->GetItem(0)->HintText = "改过";
+        file.Items->Add(new TAlarmData(special));
+        file.Items->Add(new TAlarmData(MakeAlarm("2026/5/3", "12:00:00")));
+        file.Save();
+
+        const QByteArray saved = ReadFile(file.FileName);
+        platform::XmlDocument whole;
+        whole.LoadFromBytes(saved, file.FileName);
+        EXPECT_EQ(whole.SaveToBytes(), saved);
+        EXPECT_EQ(whole.DocumentElement().FindChild("闹铃列表").ChildCount(), 4);
+        EXPECT_TRUE(whole.DocumentElement().FindChild("尾"));
+
+        TAlarmDataFile reread;
+        reread.FileName = file.FileName;
+        reread.Load();
+        ASSERT_EQ(reread.Items->GetCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(*reread.Items->GetItem(i), *file.Items->GetItem(i)) << "alarm " << i + 1;
+        }
+    }
+}
+
 // The alarm element with each field element on a line of its own, so that the alarm and
 // each of its fields have lines that tell them apart: the alarm's start tag is on the first
 // line, field k (1 to 12, in the order written) on line k + 1.
@@ -312,7 +369,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"MismatchedTag", ThreeAlarmsWithSecondText(Encode("x</文字>", "GB2312")), 6,
                    "mismatch"},
         BrokenFile{"BrokenStartTag", AlarmFileBytes({"<闹铃>", "<开启>true</开启", "</闹铃>"}), 7,
-                   "expected '>'"}),
+                   "expected '>'"},
+        // The whole file is read before any alarm is: a broken file is named as such even
+        // when an alarm before the break does not read.
+        BrokenFile{"BrokenAfterAnUnreadableAlarm",
+                   AlarmFileBytes({"<闹铃><日期>2026/5/1</日期></闹铃>", "<闹铃>", "<开启>true</开启",
+                                   "</闹铃>"}),
+                   8, "expected '>'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AlarmDataFileTest, FileWithABareDocumentTypeRoundTrips) {
