@@ -72,6 +72,20 @@ void TCheckerHost::Reload() {
     }
 }
 
+void TCheckerHost::TakeWritten(std::unique_ptr<TAlarmDataFile> written) {
+    if (FSavesInFlight > 0 || !written) {
+        Reload();
+        return;
+    }
+    written->ReleaseDocument();  // the list is all the checker needs
+    FAlarm.Adopt(std::move(written));
+    FReloadFailureTold = false;
+    Q_EMIT ListChanged();
+    if (!FAlarm.Busy) {
+        FClock->Plan();
+    }
+}
+
 void TCheckerHost::ReloadTellingFailureOnce() {
     try {
         Reload();

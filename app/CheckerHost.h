@@ -50,6 +50,10 @@ public:
     // Reloads the file now and re-plans; a file that does not read raises its error and
     // leaves the list in use as it was.
     void Reload();
+    // Takes the list a command has just written (ChangeAlarmFile) as the list in use, without
+    // reading the file again; while saves of firings are under way, whose list comes back
+    // later, reloads instead.
+    void TakeWritten(std::unique_ptr<TAlarmDataFile> written);
     // A reload of the checker's own: a failure is told once and retried every second.
     void ReloadTellingFailureOnce();
 

@@ -24,6 +24,7 @@
 #include "app/MissedAlarmsForm.h"
 #include "app/NextAlarmHint.h"
 #include "app/PowerCountdownForm.h"
+#include "app/RunAside.h"
 #include "app/ProgramOptions.h"
 #include "app/TrayMenu.h"
 #include "app/ErrorDisplay.h"
@@ -223,16 +224,18 @@ int TMainForm::SelectedRow() const {
 void TMainForm::ChangeShownAlarm(int row, const TAlarmData& shown,
                                  const std::function<void(lum::TItems<TAlarmData>&, int)>& change) {
     bool found = true;
-    const TChangedAlarmFile saved =
-        ChangeAlarmFile(FAlarmFileName, [&](lum::TItems<TAlarmData>& items) {
+    TChangedAlarmFile saved;
+    RunAside([&] {
+        saved = ChangeAlarmFile(FAlarmFileName, [&](lum::TItems<TAlarmData>& items) {
             const int position = FindShownAlarm(items, shown, row);
             found = position >= 0;
             if (found) {
                 change(items, position);
             }
         });
+    });
     ShowKeptCopies(saved);
-    RefreshList();
+    FChecker->TakeWritten(std::move(saved.File));
     if (!found) {
         lum::HintBox(QStringLiteral("第 %1 行的定时已不在定时列表中（可能刚刚被执行或删除），"
                                     "没有做任何更改。\n文件：%2")
@@ -255,12 +258,14 @@ void TMainForm::btnAddClick() {
         if (!dialog.AddAlarm(record.get())) {
             return;
         }
-        const TChangedAlarmFile saved =
-            ChangeAlarmFile(FAlarmFileName, [&record](lum::TItems<TAlarmData>& items) {
+        TChangedAlarmFile saved;
+        RunAside([&] {
+            saved = ChangeAlarmFile(FAlarmFileName, [&record](lum::TItems<TAlarmData>& items) {
                 items.Add(new TAlarmData(*record));
             });
+        });
         ShowKeptCopies(saved);
-        RefreshList();
+        FChecker->TakeWritten(std::move(saved.File));
         lvAlarmList->scrollToBottom();  // the new alarm's row, left unselected
     });
 }

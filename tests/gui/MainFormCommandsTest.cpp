@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include "AlarmFixtures.h"
 #include "GuiTestSupport.h"
+#include "alarm/AlarmFileChange.h"
+#include "alarm/AlarmFileLock.h"
 #include "app/EditAlarmFormFM.h"
 
 using namespace guitest;
@@ -58,6 +61,37 @@ TEST_F(MainFormCommands, AddWithOkAppendsTheAlarmAsTheLastRow) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3][0], "4");
     EXPECT_EQ(rows[3][3], "12:30:00");
+}
+
+// An Add that waits for another writer's lock does not hold up the checker: an alarm that
+// comes due meanwhile fires in its second, and both changes land in the file.
+TEST_F(MainFormCommands, TheCheckerFiresWhileAnAddWaitsForTheWritersLock) {
+    TAlarmData due = MakeAlarm("2026/12/12", "12:30:01", actOpenAddress);
+    due.Path = "https://example.com/";
+    WriteAlarms(Fixture.FilePath, {At("01:00:00"), due});
+    const auto form = Fixture.MakeForm();
+    auto otherWriter = std::make_unique<TAlarmFileLock>(ResolveAlarmFilePath(Fixture.FilePath));
+    bool addStillWaiting = false;
+    QTimer::singleShot(300, [&] {
+        addStillWaiting = ReadAlarms(Fixture.FilePath).size() == 2;
+        otherWriter.reset();
+        Fixture.Fake->Now = Fixture.Fake->Now.addSecs(1);
+        QMetaObject::invokeMethod(Child<QTimer>(form.get(), "tmrGetTime"), "timeout",
+                                  Qt::DirectConnection);
+    });
+    WhenModalShows<TEditAlarmForm>([](TEditAlarmForm* dialog) {
+        Child<QLineEdit>(dialog, "edtHintText")->setText("新的定时");
+        Click(Child<QPushButton>(dialog, "btnOK"));
+    });
+    Click(Child<QPushButton>(form.get(), "btnAdd"));
+
+    EXPECT_TRUE(addStillWaiting);
+    EXPECT_EQ(Fixture.Fake->Opens.size(), 1u);
+    const std::vector<TAlarmData> alarms = ReadAlarms(Fixture.FilePath);
+    ASSERT_EQ(alarms.size(), 2u);  // the fired alarm removed, the new one added
+    EXPECT_EQ(alarms[0].Time, "01:00:00");
+    EXPECT_EQ(alarms[1].HintText, "新的定时");
+    EXPECT_EQ(ListRows(*form).size(), 2u);
 }
 
 TEST_F(MainFormCommands, AddWithCancelChangesNothing) {
