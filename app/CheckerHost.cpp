@@ -110,9 +110,49 @@ void TCheckerHost::FileChanged() {
         // write comes back with the last of them, without a read here.
         return;
     }
-    if (FAlarm.ReloadPending() || FAlarm.FileDiffersFromLoaded()) {
-        ReloadTellingFailureOnce();
+    if (FReading) {
+        FReadAgain = true;
+        return;
     }
+    if (FAlarm.ReloadPending() || FAlarm.FileDiffersFromLoaded()) {
+        ReadAside();
+    }
+}
+
+void TCheckerHost::ReadAside() {
+    // A long list takes a while to read; the checker keeps checking the list in use meanwhile.
+    FReading = true;
+    FReadAgain = false;
+    if (!FLink) {
+        FLink = lum::TReceiverLink::Create(this);
+    }
+    CreateLumThread([link = FLink, self = this, name = AlarmFileName()] {
+        std::unique_ptr<TAlarmDataFile> read;
+        try {
+            read = ReadAlarmFile(name);
+            read->ReleaseDocument();
+        } catch (const Exception&) {
+            // Read again where the failure is told and retried.
+        }
+        auto file = std::make_shared<std::unique_ptr<TAlarmDataFile>>(std::move(read));
+        link->Post([self, file] { self->ListRead(std::move(*file)); });
+    }, false);
+}
+
+void TCheckerHost::ListRead(std::unique_ptr<TAlarmDataFile> read) {
+    FReading = false;
+    if (std::exchange(FReadAgain, false)) {
+        FileChanged();  // changed again while being read: what was read may be out of date
+        return;
+    }
+    if (FSavesInFlight > 0) {
+        return;  // their list comes back with the last of them
+    }
+    if (!read) {
+        ReloadTellingFailureOnce();
+        return;
+    }
+    TakeWritten(std::move(read));
 }
 
 void TCheckerHost::Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last) {

@@ -16,6 +16,7 @@
 
 #include "alarm/Alarm.h"
 #include "alarm/LastCheckedStore.h"
+#include "lum/LumThread.h"
 
 class QFileSystemWatcher;
 class QTimer;
@@ -89,6 +90,9 @@ Q_SIGNALS:
 
 private:
     void FileChanged();
+    // Reads the file on a thread of its own; what it read comes back to ListRead.
+    void ReadAside();
+    void ListRead(std::unique_ptr<TAlarmDataFile> read);
     void TellMissed(const std::vector<TMissedAlarm>& missed);
     void Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last);
     void StartCountdown(const TFiring& firing);
@@ -104,4 +108,9 @@ private:
     int FSavesInFlight = 0;
     bool FReloadFailureTold = false;
     bool FFirstPassDone = false;
+    // A read of the file under way after an outside change, and whether another change came
+    // meanwhile (what it reads may then be out of date).
+    std::shared_ptr<lum::TReceiverLink> FLink;
+    bool FReading = false;
+    bool FReadAgain = false;
 };

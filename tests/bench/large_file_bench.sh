@@ -2,8 +2,8 @@
 # The real program on a list of 100,000 alarms, beside libxml2's own parse and write of the
 # same file (xmllint --noout, xmllint --format): --list, --add, start to window, resident
 # memory, and two alarms a second apart at the head of the list, whose scripts must run in
-# their own seconds while the save after the first one is under way. Prints one line per
-# figure: wall seconds and peak resident memory.
+# their own seconds while another writer changes the file and the save after the first one
+# is under way. Prints one line per figure: wall seconds and peak resident memory.
 #
 #     large_file_bench.sh PATH_TO_chengchuan-timer PATH_TO_alarm_bench_file [COUNT]
 
@@ -48,14 +48,21 @@ at() { date -d "@$1" +"%Y/%-m/%-d %H:%M:%S"; }
 
 started=$(date +%s.%N)
 start_program
-xdotool search --sync --onlyvisible --class chengchuan-timer >/dev/null
+# Polled often: xdotool's own --sync looks only every half second.
+until xdotool search --onlyvisible --class chengchuan-timer >/dev/null 2>&1; do sleep 0.02; done
 shown=$(date +%s.%N)
 printf '%-34s %7.3f s\n' "start to window" "$(echo "$shown - $started" | bc -l)"
 sleep 2
 rss() { awk -v key="$1" '$1 == key":" { printf "%.1f MB", $2 / 1024 }' "/proc/$program_pid/status"; }
 printf '%-34s %s (peak %s)\n' "resident, running" "$(rss VmRSS)" "$(rss VmHWM)"
 
+# Another writer changes the file just before the first alarm: the program reads the long list
+# again while the alarms come due.
+while [ "$(date +%s)" -lt $((due - 1)) ]; do sleep 0.05; done
+"${cli[@]}" --add --in 1h --hint "another writer" >/dev/null 2>&1 &
+writer=$!
 while [ "$(date +%s)" -le $((due + 2)) ]; do sleep 0.1; done
+wait "$writer" || { echo "FAIL: the other writer's --add"; exit 1; }
 status=0
 for name in first second; do
     if [ ! -s "$work/$name.log" ]; then

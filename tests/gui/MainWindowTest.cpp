@@ -337,8 +337,8 @@ TEST(MainWindow, WhenTheSystemRefusesTheWatchTheFileIsComparedOnEveryWake) {
     WriteAlarms(fixture.FilePath, {DueNow(), DueNow()});
     QTest::qWait(300);  // no news comes from the system
     EXPECT_TRUE(ListRows(*form).empty());
-    Tick(*form);  // the minute's wake
-    EXPECT_EQ(ListRows(*form).size(), 2u);
+    Tick(*form);  // the minute's wake, which has the file read aside
+    QTRY_COMPARE_WITH_TIMEOUT(ListRows(*form).size(), size_t(2), 1000);
 }
 
 TEST(MainWindow, ADoubleClickBelowTheRowsOpensNothing) {
