@@ -9,7 +9,6 @@
 #include "alarm/LocalMoment.h"
 #include "alarm/ReminderDetails.h"
 #include "lum/Lumbase.h"
-#include "platform/AtomicFile.h"
 #include "platform/DateTimeText.h"
 #include "platform/SystemBackend.h"
 
@@ -97,15 +96,6 @@ void TAlarm::Adopt(std::unique_ptr<TAlarmDataFile> Written) {
     Written->FileName = DataFile->FileName;  // as the user named it, a link perhaps
     DataFile = std::move(Written);
     FReloadPending = false;
-}
-
-bool TAlarm::FileDiffersFromLoaded() const {
-    try {
-        return qHash(platform::ReadWholeFile(DataFile->FileName)) !=
-               DataFile->LoadedContentHash();
-    } catch (const Exception&) {
-        return true;  // gone or unreadable: a reload will say what is wrong
-    }
 }
 
 void TAlarm::GetAlarmTime(TAlarmData* Data) {

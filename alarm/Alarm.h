@@ -51,8 +51,6 @@ public:
     // use: a reload without reading the file again. During a pass the list is kept and a
     // reload left pending instead.
     void Adopt(std::unique_ptr<TAlarmDataFile> Written);
-    // Whether the file on disk differs from what the last successful LoadAlarms read.
-    bool FileDiffersFromLoaded() const;
     // One pass: every enabled alarm whose date and time fall in the current second fires,
     // in list order, each at most once in that second.
     void Check();

@@ -197,6 +197,9 @@ public:
     void RecordTexts(int index, std::span<QString> texts) const override {
         FieldTexts(*File.Items->GetItem(index), texts);
     }
+    QString RecordLabel(int index) const override {
+        return QStringLiteral("第 %1 个定时").arg(index + 1);
+    }
 
     // What the last parse read: the alarms up to the first that did not read, and its error.
     std::vector<std::unique_ptr<TAlarmData>> Read;
@@ -241,13 +244,10 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
         ++position;
         platform::XmlRecord element;
         element.Line = node.Line();
-        std::vector<QByteArray> names;  // keeps the fields' names alive
+        std::vector<QByteArray> names;  // the fields' names; their bytes stay put as it grows
         for (XmlNodePtr child = node.FirstChild(); child; child = child.NextSibling()) {
             names.push_back(child.NodeName().toUtf8());
-        }
-        int i = 0;
-        for (XmlNodePtr child = node.FirstChild(); child; child = child.NextSibling(), ++i) {
-            element.Fields.push_back({names[size_t(i)].constData(), child.Text(), child.Line()});
+            element.Fields.push_back({names.back().constData(), child.Text(), child.Line()});
         }
         try {
             Items->Add(AlarmOf(element).release());
@@ -258,36 +258,17 @@ void TAlarmDataFile::ReadAlarms(XmlNodePtr FirstNode) {
 }
 
 void TAlarmDataFile::SetData() {
-    // The document refuses what it could not write in a form that reads back: a text too
-    // long or with a character XML forbids, a name the file's encoding cannot hold. Say
-    // which file could not be saved and, for a text, which alarm and field. The alarms
-    // themselves are written by the save, from Items (RecordList()).
-    try {
-        XmlNodePtr root = GetRootNode();
-        if (!root) {
-            root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());
-        }
-        if (!root.FindChild(kSettings)) {
-            root.AddChild(kSettings).SetAttribute(kVersionAttribute, QStringLiteral("1"));
-        }
-        XmlNodePtr list = root.FindChild(kAlarmList);
-        if (!list) {
-            list = root.AddChild(kAlarmList);
-        }
-        list.RemoveAllChildren();
-    } catch (const Exception& error) {
-        throw Exception(QStringLiteral("无法保存 %1：%2").arg(FileName, error.Message));
+    // The alarms themselves are written by the save, from Items (RecordList()).
+    XmlNodePtr root = GetRootNode();
+    if (!root) {
+        root = XMLDoc->AddDocumentElement(RootName.toUtf8().constData());
     }
-    QString texts[std::size(kFieldNames)];
-    for (int i = 0; i < Items->GetCount(); ++i) {
-        FieldTexts(*Items->GetItem(i), texts);
-        for (size_t field = 0; field < std::size(kFieldNames); ++field) {
-            const QString fault = platform::XmlTextFault(texts[field]);
-            if (!fault.isEmpty()) {
-                throw Exception(QStringLiteral("无法保存 %1：第 %2 个定时的“%3”%4")
-                                    .arg(FileName, QString::number(i + 1),
-                                         FieldName(kFieldNames[field]), fault));
-            }
-        }
+    if (!root.FindChild(kSettings)) {
+        root.AddChild(kSettings).SetAttribute(kVersionAttribute, QStringLiteral("1"));
     }
+    XmlNodePtr list = root.FindChild(kAlarmList);
+    if (!list) {
+        list = root.AddChild(kAlarmList);
+    }
+    list.RemoveAllChildren();
 }

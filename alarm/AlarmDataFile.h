@@ -53,8 +53,8 @@ public:
     // The alarms come from the file as it is parsed (RecordList); GetData moves them into
     // Items and raises the error of the first that did not read.
     void GetData() override;
-    // Makes sure of the settings and the list element and checks every text; the save then
-    // writes the alarms from Items.
+    // Makes sure of the settings and the list element; the save then writes the alarms from
+    // Items.
     void SetData() override;
     platform::XmlRecordList* RecordList() override;
     // Reads the alarm elements from FirstNode to its last sibling into Items. An element

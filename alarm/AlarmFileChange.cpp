@@ -31,6 +31,16 @@ void CreateIfMissing(const QString& target) {
     platform::CreateFileIfMissing(target, empty.XMLDoc->SaveToBytes());
 }
 
+// The file's content; a missing file is created first, empty, under the writers' lock.
+QByteArray ReadCreatingIfMissing(const QString& fileName) {
+    const QString target = ResolveAlarmFilePath(fileName);
+    if (!QFileInfo::exists(target)) {
+        TAlarmFileLock lock(target);
+        CreateIfMissing(target);
+    }
+    return platform::ReadWholeFile(target);
+}
+
 std::unique_ptr<TAlarmDataFile> LoadFrom(const QString& fileName, const QByteArray& content) {
     auto file = std::make_unique<TAlarmDataFile>();
     file->FileName = fileName;
@@ -57,12 +67,13 @@ QString AlarmFileLockPath(const QString& fileName) {
 }
 
 std::unique_ptr<TAlarmDataFile> ReadAlarmFile(const QString& fileName) {
-    const QString target = ResolveAlarmFilePath(fileName);
-    if (!QFileInfo::exists(target)) {
-        TAlarmFileLock lock(target);
-        CreateIfMissing(target);
-    }
-    return LoadFrom(fileName, platform::ReadWholeFile(target));
+    return LoadFrom(fileName, ReadCreatingIfMissing(fileName));
+}
+
+std::unique_ptr<TAlarmDataFile> ReadAlarmFileIfChanged(const QString& fileName,
+                                                       size_t loadedHash) {
+    const QByteArray content = ReadCreatingIfMissing(fileName);
+    return qHash(content) == loadedHash ? nullptr : LoadFrom(fileName, content);
 }
 
 TChangedAlarmFile ChangeAlarmFile(

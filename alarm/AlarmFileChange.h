@@ -42,3 +42,7 @@ QString AlarmFileLockPath(const QString& fileName);
 // Reads the alarm file without changing it. A missing file is created, empty, under the
 // writers' lock, and never over a file that appears meanwhile.
 std::unique_ptr<TAlarmDataFile> ReadAlarmFile(const QString& fileName);
+// The same, but null when the file still holds what was loaded with `loadedHash`
+// (TLumXmlFile::LoadedContentHash): the file is read once either way.
+std::unique_ptr<TAlarmDataFile> ReadAlarmFileIfChanged(const QString& fileName,
+                                                       size_t loadedHash);

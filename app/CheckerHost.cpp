@@ -72,13 +72,13 @@ void TCheckerHost::Reload() {
     }
 }
 
-void TCheckerHost::TakeWritten(std::unique_ptr<TAlarmDataFile> written) {
-    if (FSavesInFlight > 0 || !written) {
+void TCheckerHost::TakeList(std::unique_ptr<TAlarmDataFile> read) {
+    if (FSavesInFlight > 0 || !read) {
         Reload();
         return;
     }
-    written->ReleaseDocument();  // the list is all the checker needs
-    FAlarm.Adopt(std::move(written));
+    read->ReleaseDocument();  // the list is all the checker needs
+    FAlarm.Adopt(std::move(read));
     FReloadFailureTold = false;
     Q_EMIT ListChanged();
     if (!FAlarm.Busy) {
@@ -114,32 +114,36 @@ void TCheckerHost::FileChanged() {
         FReadAgain = true;
         return;
     }
-    if (FAlarm.ReloadPending() || FAlarm.FileDiffersFromLoaded()) {
-        ReadAside();
-    }
+    ReadAside();
 }
 
 void TCheckerHost::ReadAside() {
     // A long list takes a while to read; the checker keeps checking the list in use meanwhile.
+    // A reload that waits (it failed, or came during a pass) takes whatever the file holds;
+    // otherwise a file that still holds what was loaded is not read again.
     FReading = true;
     FReadAgain = false;
     if (!FLink) {
         FLink = lum::TReceiverLink::Create(this);
     }
-    CreateLumThread([link = FLink, self = this, name = AlarmFileName()] {
+    std::optional<size_t> loaded;
+    if (!FAlarm.ReloadPending()) {
+        loaded = FAlarm.DataFile->LoadedContentHash();
+    }
+    CreateLumThread([link = FLink, self = this, name = AlarmFileName(), loaded] {
         std::unique_ptr<TAlarmDataFile> read;
+        bool failed = false;
         try {
-            read = ReadAlarmFile(name);
-            read->ReleaseDocument();
+            read = loaded ? ReadAlarmFileIfChanged(name, *loaded) : ReadAlarmFile(name);
         } catch (const Exception&) {
-            // Read again where the failure is told and retried.
+            failed = true;  // read again where the failure is told and retried
         }
         auto file = std::make_shared<std::unique_ptr<TAlarmDataFile>>(std::move(read));
-        link->Post([self, file] { self->ListRead(std::move(*file)); });
+        link->Post([self, file, failed] { self->ListRead(std::move(*file), failed); });
     }, false);
 }
 
-void TCheckerHost::ListRead(std::unique_ptr<TAlarmDataFile> read) {
+void TCheckerHost::ListRead(std::unique_ptr<TAlarmDataFile> read, bool failed) {
     FReading = false;
     if (std::exchange(FReadAgain, false)) {
         FileChanged();  // changed again while being read: what was read may be out of date
@@ -148,11 +152,11 @@ void TCheckerHost::ListRead(std::unique_ptr<TAlarmDataFile> read) {
     if (FSavesInFlight > 0) {
         return;  // their list comes back with the last of them
     }
-    if (!read) {
+    if (failed) {
         ReloadTellingFailureOnce();
-        return;
+    } else if (read) {
+        TakeList(std::move(read));
     }
-    TakeWritten(std::move(read));
 }
 
 void TCheckerHost::Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last) {

@@ -51,10 +51,10 @@ public:
     // Reloads the file now and re-plans; a file that does not read raises its error and
     // leaves the list in use as it was.
     void Reload();
-    // Takes the list a command has just written (ChangeAlarmFile) as the list in use, without
-    // reading the file again; while saves of firings are under way, whose list comes back
-    // later, reloads instead.
-    void TakeWritten(std::unique_ptr<TAlarmDataFile> written);
+    // Takes a list just read whole from the file (by a command that wrote it through
+    // ChangeAlarmFile, or a read aside) as the list in use, without reading the file again;
+    // while saves of firings are under way, whose list comes back later, reloads instead.
+    void TakeList(std::unique_ptr<TAlarmDataFile> read);
     // A reload of the checker's own: a failure is told once and retried every second.
     void ReloadTellingFailureOnce();
 
@@ -90,9 +90,10 @@ Q_SIGNALS:
 
 private:
     void FileChanged();
-    // Reads the file on a thread of its own; what it read comes back to ListRead.
+    // Reads the file on a thread of its own; what it read comes back to ListRead, null when
+    // the file was unchanged or (`failed`) did not read.
     void ReadAside();
-    void ListRead(std::unique_ptr<TAlarmDataFile> read);
+    void ListRead(std::unique_ptr<TAlarmDataFile> read, bool failed);
     void TellMissed(const std::vector<TMissedAlarm>& missed);
     void Saved(std::unique_ptr<TAlarmDataFile> file, int count, bool last);
     void StartCountdown(const TFiring& firing);

@@ -235,7 +235,7 @@ void TMainForm::ChangeShownAlarm(int row, const TAlarmData& shown,
         });
     });
     ShowKeptCopies(saved);
-    FChecker->TakeWritten(std::move(saved.File));
+    FChecker->TakeList(std::move(saved.File));
     if (!found) {
         lum::HintBox(QStringLiteral("第 %1 行的定时已不在定时列表中（可能刚刚被执行或删除），"
                                     "没有做任何更改。\n文件：%2")
@@ -265,7 +265,7 @@ void TMainForm::btnAddClick() {
             });
         });
         ShowKeptCopies(saved);
-        FChecker->TakeWritten(std::move(saved.File));
+        FChecker->TakeList(std::move(saved.File));
         lvAlarmList->scrollToBottom();  // the new alarm's row, left unselected
     });
 }

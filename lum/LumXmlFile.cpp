@@ -47,12 +47,10 @@ void TLumXmlFile::LoadFromContent(const QByteArray& Content) {
 }
 
 void TLumXmlFile::Save() {
-    PrepareSave();
     platform::WriteFileAtomically(FileName, SavedContent());
 }
 
 platform::ReplaceResult TLumXmlFile::SaveReplacing(const QByteArray& Expected) {
-    PrepareSave();
     const QByteArray content = SavedContent();
     platform::ReplaceResult result = platform::ReplaceFileIfUnchanged(FileName, content, Expected);
     if (result.Replaced) {
@@ -66,7 +64,7 @@ void TLumXmlFile::ReleaseDocument() {
     FDocumentReleased = true;
 }
 
-void TLumXmlFile::PrepareSave() {
+QByteArray TLumXmlFile::SavedContent() {
     if (FDocumentReleased) {
         throw Exception(QStringLiteral("%1 只保留了读取的数据，不能由此写入").arg(FileName));
     }
@@ -74,11 +72,10 @@ void TLumXmlFile::PrepareSave() {
         throw Exception(
             QStringLiteral("%1 未能完整读取，为免丢失数据，不写入该文件").arg(FileName));
     }
-    SetData();
-}
-
-QByteArray TLumXmlFile::SavedContent() {
+    // What the document refuses to hold (a text, a name its encoding lacks) is named by the
+    // document; the file is named here.
     try {
+        SetData();
         return XMLDoc->SaveToBytes(RecordList());
     } catch (const Exception& error) {
         throw Exception(QStringLiteral("无法保存 %1：%2").arg(FileName, error.Message));

@@ -61,9 +61,8 @@ public:
     std::unique_ptr<platform::XmlDocument> XMLDoc;
 
 private:
-    // Refuses a save after a failed load, then SetData.
-    void PrepareSave();
-    // The document with its records, as saving writes it.
+    // SetData, then the document with its records as saving writes it. Refused after a
+    // failed load or once the document was released.
     QByteArray SavedContent();
 
     // Set while a Load is under way and left set when it fails.

@@ -3,13 +3,9 @@
 #include <QFileInfo>
 
 namespace platform {
+namespace {
 
-void SoundPlayer::TellFailed(const QString& reason) const {
-    if (OnFailed) {
-        OnFailed(reason);
-    }
-}
-
+// Why `file` cannot be played; empty when it may be.
 QString PlayProblem(const QString& file) {
     const QFileInfo info(file);
     if (!info.exists()) {
@@ -22,6 +18,22 @@ QString PlayProblem(const QString& file) {
         return QStringLiteral("没有可用的声音输出设备");
     }
     return {};
+}
+
+}  // namespace
+
+void SoundPlayer::TellFailed(const QString& reason) const {
+    if (OnFailed) {
+        OnFailed(reason);
+    }
+}
+
+QString SoundPlayer::PlayablePath(const QString& file) const {
+    if (const QString problem = PlayProblem(file); !problem.isEmpty()) {
+        TellFailed(problem);
+        return {};
+    }
+    return QFileInfo(file).absoluteFilePath();
 }
 
 }  // namespace platform

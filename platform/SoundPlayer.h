@@ -27,6 +27,9 @@ public:
 
 protected:
     void TellFailed(const QString& reason) const;
+    // The full path of `file` when it may be played; otherwise empty, and OnFailed is told
+    // why (missing, a folder, unreadable, no sound device) before the system is asked.
+    QString PlayablePath(const QString& file) const;
 };
 
 // The system's own player: Qt Multimedia on Linux, the Windows multimedia API on Windows.
@@ -34,9 +37,5 @@ std::unique_ptr<SoundPlayer> NewSystemSoundPlayer();
 
 // Whether the system has a device to play sound on.
 bool HasSoundOutput();
-
-// Why `file` cannot be played, found before the system is asked to play it (missing, a
-// folder, unreadable, no sound device); empty when it may be played.
-QString PlayProblem(const QString& file);
 
 }  // namespace platform

@@ -631,12 +631,19 @@ public:
                                  nullptr);
         xmlDocSetRootElement(scratch_.get(), element_);
     }
-    std::span<const QString> Texts(int index) {
+    // Makes `target`'s children those of record `index`; a text the file could not hold
+    // raises Exception naming the record and the field.
+    void FillInto(xmlNode* target, int index) {
         records_.RecordTexts(index, texts_);
-        return texts_;
+        try {
+            XmlNode(target).SetChildElements(records_.FieldNames(), texts_);
+        } catch (const XmlTextError& error) {
+            throw Exception(QStringLiteral("%1的“%2”%3")
+                                .arg(records_.RecordLabel(index), error.ElementName, error.Fault));
+        }
     }
     xmlNode* Fill(int index) {
-        XmlNode(element_).SetChildElements(records_.FieldNames(), Texts(index));
+        FillInto(element_, index);
         return element_;
     }
     xmlDoc* Document() const { return scratch_.get(); }
@@ -740,9 +747,8 @@ QByteArray XmlDocument::SaveToBytes(const XmlRecordList* records) const {
         // records go into the copy as elements instead.
         XmlNode(list).RemoveAllChildren();
         for (int i = 0; i < records->RecordCount(); ++i) {
-            XmlNode(list)
-                .AddChild(records->RecordElementName())
-                .SetChildElements(records->FieldNames(), element.Texts(i));
+            element.FillInto(xmlNewChild(list, nullptr, AsXml(records->RecordElementName()), nullptr),
+                             i);
         }
         return DumpDocument(frame.get());
     }

@@ -6,6 +6,7 @@
 // owner keeps of them, not a tree of a few million nodes.
 
 #include <QString>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -24,7 +25,14 @@ struct XmlRecord {
     std::vector<XmlRecordField> Fields;
 
     // The first field of that name; null when there is none.
-    const XmlRecordField* Find(const char* utf8Name) const;
+    const XmlRecordField* Find(const char* utf8Name) const {
+        for (const XmlRecordField& field : Fields) {
+            if (std::strcmp(field.Name, utf8Name) == 0) {
+                return &field;
+            }
+        }
+        return nullptr;
+    }
 };
 
 class XmlRecordList {
@@ -41,11 +49,13 @@ public:
     virtual void ReadRecord(const XmlRecord& record) = 0;
 
     // Writing: RecordCount elements named RecordElementName, each with one child element per
-    // field name holding the texts RecordTexts gives, in that order.
+    // field name holding the texts RecordTexts gives, in that order. A text the file could not
+    // hold stops the save with an error naming the record by RecordLabel ("第 3 个定时").
     virtual int RecordCount() const = 0;
     virtual const char* RecordElementName() const = 0;
     virtual std::span<const char* const> FieldNames() const = 0;
     virtual void RecordTexts(int index, std::span<QString> texts) const = 0;
+    virtual QString RecordLabel(int index) const = 0;
 };
 
 }  // namespace platform

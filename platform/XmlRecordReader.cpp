@@ -22,15 +22,6 @@ const char* AsText(const xmlChar* text) {
 
 }  // namespace
 
-const XmlRecordField* XmlRecord::Find(const char* utf8Name) const {
-    for (const XmlRecordField& field : Fields) {
-        if (std::strcmp(field.Name, utf8Name) == 0) {
-            return &field;
-        }
-    }
-    return nullptr;
-}
-
 XmlRecordReader::XmlRecordReader(xmlParserCtxt* parser, XmlRecordList& list) : list_(list) {
     xmlSAXHandler* sax = parser->sax;
     builder = *sax;

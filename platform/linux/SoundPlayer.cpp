@@ -2,7 +2,6 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
@@ -21,11 +20,11 @@ public:
     void Play(const QString& file, bool loop) override {
         Stop();
         FLoop = loop;
-        if (const QString problem = PlayProblem(file); !problem.isEmpty()) {
-            TellFailed(problem);
+        const QString path = PlayablePath(file);
+        if (path.isEmpty()) {
             return;
         }
-        FUrl = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+        FUrl = QUrl::fromLocalFile(path);
         StartRound();
     }
 

@@ -5,7 +5,6 @@
 #include "platform/SoundPlayer.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include "platform/win32/Sound.h"
@@ -26,12 +25,11 @@ public:
     void Play(const QString& file, bool loop) override {
         Stop();
         FLoop = loop;
-        if (const QString problem = PlayProblem(file); !problem.isEmpty()) {
-            TellFailed(problem);
+        const QString path = PlayablePath(file);
+        if (path.isEmpty()) {
             return;
         }
-        const win32::Outcome played = FSound.Play(
-            QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdWString());
+        const win32::Outcome played = FSound.Play(QDir::toNativeSeparators(path).toStdWString());
         if (!played.Succeeded) {
             TellFailed(QString::fromStdWString(played.Reason));
             return;
